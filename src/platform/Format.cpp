@@ -1,0 +1,27 @@
+#include "platform/Format.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace holdline {
+
+std::string ShortestFloat(float value) {
+  // Room for the longest fixed form used here and any scientific form.
+  char buffer[64];
+  const float magnitude = std::fabs(value);
+  // Below 2^24 every float's shortest fixed digits are also its true digits, so the fixed form is
+  // safe up to 1e7; plain shortest would write round values such as 100000 as "1e+05".
+  const bool fixed = magnitude == 0.0f || (magnitude >= 1e-5f && magnitude < 1e7f);
+  const auto result = fixed ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value);
+  if (result.ec != std::errc{}) return "?";
+  return std::string(buffer, result.ptr);
+}
+
+std::string IntText(long long value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace holdline
