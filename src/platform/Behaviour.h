@@ -1,0 +1,104 @@
+// The base of every behaviour: the engine's callbacks, routines and timers.
+//
+// Lifecycle, in this order: OnCreate when the object is made (before anything else sees it; for
+// objects built by code, before the next phase of the frame), OnStart once before the object's
+// first tick, contact or pointer event, then OnFrame / OnPhysicsTick / contacts / pointer events,
+// and OnDestroy when the object is removed at the end of the frame. An object whose destruction
+// is pending gets none of these any more (OnDestroy excepted).
+//
+// Derive from BehaviourOf<YourClass> so templates can copy the behaviour with its fields.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ObjectId.h"
+#include "platform/Physics.h"
+#include "platform/Routine.h"
+
+namespace holdline {
+
+class GameObject;
+class Scene;
+class RefRemap;
+
+// A trigger contact as a behaviour sees it: the other side's object, tag and collider. The other
+// object may already be gone (an end caused by its destruction); its tag is kept here.
+struct Contact {
+  ObjectId other;
+  std::string otherTag;
+  ColliderId otherCollider;
+  ColliderId ownCollider;
+};
+
+class Behaviour {
+ public:
+  Behaviour() = default;
+  virtual ~Behaviour() = default;
+  Behaviour& operator=(const Behaviour&) = delete;
+
+  // The object this behaviour is attached to. Valid for the behaviour's whole life.
+  GameObject& object() const { return *object_; }
+  Scene& scene() const;
+  ObjectId id() const;
+  bool Started() const { return started_; }
+
+  virtual void OnCreate() {}
+  virtual void OnStart() {}
+  virtual void OnFrame() {}
+  virtual void OnPhysicsTick() {}
+  virtual void OnTriggerBegin(const Contact&) {}
+  virtual void OnTriggerEnd(const Contact&) {}
+  // Objects whose behaviours return true take pointer events on their (non-trigger) collider.
+  virtual bool HandlesPointer() const { return false; }
+  virtual void OnPointerDown() {}
+  virtual void OnPointerUp() {}
+  virtual void OnPointerClick() {}
+  // The application went to the background (true) or came back (false).
+  virtual void OnAppPause(bool /*paused*/) {}
+  virtual void OnDestroy() {}
+
+  // Starts a routine owned by this behaviour and runs it up to its first wait.
+  RoutineHandle StartRoutine(Routine routine);
+  // Stops a routine; a null handle or one whose routine has ended does nothing.
+  void StopRoutine(RoutineHandle routine);
+  // Stops every routine owned by this behaviour (timers included).
+  void StopAllRoutines();
+  // Calls `call` after `first` seconds and then every `interval` seconds of scaled time.
+  void Repeat(std::function<void()> call, float first, float interval);
+  // Cancels every pending Repeat of this behaviour (other routines go on).
+  void CancelRepeats();
+
+  // A copy with the same field values, not attached to any object (for templates).
+  virtual std::unique_ptr<Behaviour> Clone() const = 0;
+  // Points the references this behaviour holds into its own template tree at the copy's objects.
+  virtual void RemapRefs(const RefRemap& /*remap*/) {}
+
+  // Expires when the behaviour is destroyed; events use it to skip gone subscribers.
+  std::weak_ptr<const void> LifeToken() const { return life_; }
+
+ protected:
+  // Copies only the fields of the derived class; the copy belongs to no object yet.
+  Behaviour(const Behaviour&) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* object_ = nullptr;
+  uint32_t slot_ = 0;  // index in the object's behaviour list
+  std::shared_ptr<const char> life_ = std::make_shared<const char>('\0');
+  bool created_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+};
+
+template <class Derived>
+class BehaviourOf : public Behaviour {
+ public:
+  std::unique_ptr<Behaviour> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace holdline

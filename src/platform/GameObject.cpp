@@ -1,0 +1,148 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/Scene.h"
+
+namespace holdline {
+
+namespace {
+
+Quat Conjugate(const Quat& q) {
+  return {-q.x, -q.y, -q.z, q.w};
+}
+
+float SafeDivide(float a, float b) {
+  return b != 0.0f ? a / b : 0.0f;
+}
+
+}  // namespace
+
+GameObject::GameObject(Scene& scene, ObjectId id, std::string name, bool isTemplate)
+    : scene_(&scene), id_(id), name_(std::move(name)), isTemplate_(isTemplate) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::ActiveInHierarchy() const {
+  for (const GameObject* o = this; o; o = scene_->Get(o->parent_))
+    if (!o->activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!isTemplate_) scene_->ActivationChanged(*this);
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+  for (ObjectId c : children_)
+    if (GameObject* o = scene_->Get(c); o && o->name_ == name) return o;
+  return nullptr;
+}
+
+void GameObject::SetParent(ObjectId parent) {
+  const Vec3 position = Position();
+  const Quat rotation = Rotation();
+  const bool wasActive = ActiveInHierarchy();
+  if (GameObject* old = scene_->Get(parent_)) std::erase(old->children_, id_);
+  parent_ = {};
+  if (GameObject* p = scene_->Get(parent)) {
+    parent_ = parent;
+    p->children_.push_back(id_);
+  }
+  SetPosition(position);
+  SetRotation(rotation);
+  if (!isTemplate_ && wasActive != ActiveInHierarchy()) scene_->ActivationChanged(*this);
+}
+
+void GameObject::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  SyncColliderTransforms();
+}
+
+void GameObject::SetLocalRotation(Quat q) {
+  localRotation_ = q;
+  SyncColliderTransforms();
+}
+
+void GameObject::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+}
+
+Vec3 GameObject::ParentToWorld(Vec3 local) const {
+  const Vec3 s = LossyScale();
+  return Position() + Rotate(Rotation(), Vec3(local.x * s.x, local.y * s.y, local.z * s.z));
+}
+
+Vec3 GameObject::Position() const {
+  const GameObject* p = scene_->Get(parent_);
+  return p ? p->ParentToWorld(localPosition_) : localPosition_;
+}
+
+Quat GameObject::Rotation() const {
+  const GameObject* p = scene_->Get(parent_);
+  return p ? p->Rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 GameObject::LossyScale() const {
+  const GameObject* p = scene_->Get(parent_);
+  if (!p) return localScale_;
+  const Vec3 s = p->LossyScale();
+  return {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z};
+}
+
+void GameObject::SetPosition(Vec3 world) {
+  if (const GameObject* p = scene_->Get(parent_)) {
+    const Vec3 d = Rotate(Conjugate(p->Rotation()), world - p->Position());
+    const Vec3 s = p->LossyScale();
+    localPosition_ = {SafeDivide(d.x, s.x), SafeDivide(d.y, s.y), SafeDivide(d.z, s.z)};
+  } else {
+    localPosition_ = world;
+  }
+  SyncColliderTransforms();
+}
+
+void GameObject::SetRotation(Quat world) {
+  const GameObject* p = scene_->Get(parent_);
+  localRotation_ = p ? Conjugate(p->Rotation()) * world : world;
+  SyncColliderTransforms();
+}
+
+void GameObject::SetCollider(const ColliderDesc& desc) {
+  colliderDesc_ = desc;
+  colliderDesc_->owner = id_.Packed();
+  if (isTemplate_) return;
+  if (collider_) {
+    scene_->SwitchColliderOff(*this);
+    scene_->physics().Destroy(collider_);
+    collider_ = {};
+  }
+  if (ActiveInHierarchy() && !destroyPending_)
+    collider_ = scene_->physics().Create(*colliderDesc_, Position().xy(), Rotation().EulerZ());
+}
+
+void GameObject::SetColliderRadius(float radius) {
+  if (!colliderDesc_) return;
+  colliderDesc_->radius = radius;
+  if (collider_) scene_->physics().SetRadius(collider_, radius);
+}
+
+Behaviour& GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
+  behaviour->object_ = this;
+  behaviour->slot_ = static_cast<uint32_t>(behaviours_.size());
+  behaviours_.push_back(std::move(behaviour));
+  Behaviour& added = *behaviours_.back();
+  if (!isTemplate_) scene_->QueueCreation(*this, added.slot_);
+  return added;
+}
+
+void GameObject::SyncColliderTransforms() {
+  if (isTemplate_) return;
+  if (collider_) scene_->physics().SetTransform(collider_, Position().xy(), Rotation().EulerZ());
+  for (ObjectId c : children_)
+    if (GameObject* o = scene_->Get(c)) o->SyncColliderTransforms();
+}
+
+}  // namespace holdline

@@ -1,0 +1,128 @@
+// A scene object (or a template's object): name, tag, layer, active flag, transform, children,
+// behaviours and built-in components. Objects are owned by the Scene; hold an ObjectId, never a
+// pointer, across frames.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Math.h"
+#include "platform/ObjectId.h"
+#include "platform/Physics.h"
+#include "platform/SoundSource.h"
+#include "platform/Sprite.h"
+#include "platform/UiElement.h"
+
+namespace holdline {
+
+class Scene;
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, ObjectId id, std::string name, bool isTemplate);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  ObjectId id() const { return id_; }
+  Scene& scene() const { return *scene_; }
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // True for the objects of a template tree: outside the scene, never ticked, found or queried.
+  bool IsTemplate() const { return isTemplate_; }
+  // True from the moment destruction was requested for this object or one of its parents.
+  bool DestroyPending() const { return destroyPending_; }
+
+  // The object's own flag, and whether it is shown: it and all its parents are active.
+  bool ActiveSelf() const { return activeSelf_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+
+  ObjectId parent() const { return parent_; }
+  const std::vector<ObjectId>& children() const { return children_; }
+  // The first direct child with this name, or null.
+  GameObject* FindChild(std::string_view name) const;
+  // Moves the object under `parent` (null: the scene root) keeping its world transform.
+  void SetParent(ObjectId parent);
+
+  // Local transform, relative to the parent.
+  Vec3 LocalPosition() const { return localPosition_; }
+  Quat LocalRotation() const { return localRotation_; }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat q);
+  void SetLocalScale(Vec3 s);
+  // World transform.
+  Vec3 Position() const;
+  Quat Rotation() const;
+  Vec3 LossyScale() const;
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat q);
+
+  // The first behaviour of type T (or derived from it), or null.
+  template <class T>
+  T* Get() const;
+  // Adds a behaviour. On a scene object its creation step runs before the next phase of the frame
+  // (or at the end of Instantiate), so fields set right after Add are seen by it.
+  template <class T>
+  T& Add();
+  const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+
+  // Built-in components; empty when the object has none.
+  std::optional<Sprite> sprite;
+  std::optional<WorldText> text;
+  std::optional<ParticleEmitter> particles;
+  std::optional<SoundSource> sound;
+  std::optional<UiElement> ui;
+
+  // The collider, created in the physics world while the object is in the scene and shown.
+  void SetCollider(const ColliderDesc& desc);
+  const std::optional<ColliderDesc>& colliderDesc() const { return colliderDesc_; }
+  ColliderId collider() const { return collider_; }
+  // Changes a circle collider's radius in place (keeps its contacts).
+  void SetColliderRadius(float radius);
+
+ private:
+  friend class Scene;
+  Behaviour& AddBehaviour(std::unique_ptr<Behaviour> behaviour);
+  void SyncColliderTransforms();
+  Vec3 ParentToWorld(Vec3 local) const;
+
+  Scene* scene_;
+  ObjectId id_;
+  std::string name_;
+  std::string tag_;
+  bool isTemplate_;
+  bool activeSelf_ = true;
+  bool destroyPending_ = false;
+  ObjectId parent_;
+  std::vector<ObjectId> children_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  std::optional<ColliderDesc> colliderDesc_;
+  ColliderId collider_;
+  uint64_t creationSerial_ = 0;
+};
+
+template <class T>
+T* GameObject::Get() const {
+  for (const auto& b : behaviours_)
+    if (auto* t = dynamic_cast<T*>(b.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T& GameObject::Add() {
+  static_assert(std::is_base_of_v<Behaviour, T>, "Add<T> needs a Behaviour");
+  return static_cast<T&>(AddBehaviour(std::make_unique<T>()));
+}
+
+}  // namespace holdline

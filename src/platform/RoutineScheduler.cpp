@@ -1,0 +1,192 @@
+#include "platform/RoutineScheduler.h"
+
+#include <cassert>
+
+#include "platform/GameTime.h"
+
+namespace holdline {
+
+void WaitSeconds::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->WaitFor(h.promise().slot, seconds);
+}
+void WaitNextFrame::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->WaitFrame(h.promise().slot);
+}
+void WaitNextPhysicsTick::await_suspend(Routine::Handle h) const {
+  h.promise().scheduler->WaitPhysicsTick(h.promise().slot);
+}
+bool WaitRoutineEnded::await_suspend(Routine::Handle h) const {
+  return h.promise().scheduler->WaitRoutine(h.promise().slot, routine);
+}
+
+RoutineScheduler::~RoutineScheduler() {
+  for (Slot& s : slots_)
+    if (s.live) s.coroutine.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(const Behaviour& owner, Routine routine, bool timer) {
+  Routine::Handle h = routine.Release();
+  assert(h && "a routine can be started once");
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[index];
+  s.coroutine = h;
+  s.owner = &owner;
+  s.live = true;
+  s.running = false;
+  s.stopRequested = false;
+  s.timer = timer;
+  s.wake = Wake::kNone;
+  s.waiters.clear();
+  h.promise().scheduler = this;
+  h.promise().slot = index;
+  ++live_;
+  const RoutineHandle handle{index, s.generation};
+  Resume(index, false);
+  return handle;
+}
+
+bool RoutineScheduler::Running(RoutineHandle handle) const {
+  if (!handle || handle.index >= slots_.size()) return false;
+  const Slot& s = slots_[handle.index];
+  return s.live && s.generation == handle.generation;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+  if (!Running(handle)) return;
+  Slot& s = slots_[handle.index];
+  if (s.running) {
+    s.stopRequested = true;
+  } else {
+    Finish(handle.index);
+  }
+}
+
+void RoutineScheduler::StopAll(const Behaviour& owner, bool timersOnly) {
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    const Slot& s = slots_[i];
+    if (s.live && s.owner == &owner && (!timersOnly || s.timer)) Stop({i, s.generation});
+  }
+}
+
+void RoutineScheduler::Resume(uint32_t index, bool byDeadline) {
+  Slot& s = slots_[index];
+  s.wake = Wake::kNone;
+  s.resumedByDeadline = byDeadline;
+  s.running = true;
+  s.coroutine.resume();
+  s.running = false;
+  if (s.coroutine.done() || s.stopRequested) Finish(index);
+}
+
+void RoutineScheduler::Finish(uint32_t index) {
+  Slot& s = slots_[index];
+  const bool completed = s.coroutine.done() && !s.stopRequested;
+  s.coroutine.destroy();
+  s.coroutine = {};
+  s.live = false;
+  s.owner = nullptr;
+  s.generation = s.generation == UINT32_MAX ? 1 : s.generation + 1;
+  --live_;
+  free_.push_back(index);
+  std::vector<uint32_t> waiters;
+  waiters.swap(s.waiters);
+  for (size_t i = 0; i + 1 < waiters.size(); i += 2) {
+    const uint32_t w = waiters[i];
+    const uint32_t gen = waiters[i + 1];
+    if (!slots_[w].live || slots_[w].generation != gen || slots_[w].wake != Wake::kRoutine) continue;
+    // A routine that ran to its end wakes its waiters now; one that was stopped wakes them in
+    // the next frame's routine phase, so stopping never runs other code inside the caller.
+    if (completed) {
+      Resume(w, false);
+    } else {
+      endedWaiters_.emplace_back(w, gen);
+    }
+  }
+}
+
+void RoutineScheduler::WaitFor(uint32_t index, float seconds) {
+  const int64_t d = GameTime::ToUnits(seconds);
+  if (d <= 0) {
+    WaitFrame(index);
+    return;
+  }
+  Slot& s = slots_[index];
+  const int64_t base = s.resumedByDeadline ? s.deadline : time_.NowUnits();
+  s.deadline = base + d;
+  s.wake = Wake::kDeadline;
+  due_.push({s.deadline, nextOrder_++, index, s.generation});
+}
+
+void RoutineScheduler::WaitFrame(uint32_t index) {
+  Slot& s = slots_[index];
+  s.wake = Wake::kFrame;
+  s.awaitedAt = time_.FrameCount();
+  frameWaiters_.emplace_back(index, s.generation);
+}
+
+void RoutineScheduler::WaitPhysicsTick(uint32_t index) {
+  Slot& s = slots_[index];
+  s.wake = Wake::kTick;
+  s.awaitedAt = time_.PhysicsTickCount();
+  tickWaiters_.emplace_back(index, s.generation);
+}
+
+bool RoutineScheduler::WaitRoutine(uint32_t index, RoutineHandle other) {
+  if (!Running(other) || other.index == index) return false;
+  Slot& s = slots_[index];
+  s.wake = Wake::kRoutine;
+  slots_[other.index].waiters.push_back(index);
+  slots_[other.index].waiters.push_back(s.generation);
+  return true;
+}
+
+void RoutineScheduler::ResumeList(std::vector<std::pair<uint32_t, uint32_t>>& list, uint64_t now,
+                                  bool frameList) {
+  std::vector<std::pair<uint32_t, uint32_t>> pending;
+  pending.swap(list);
+  std::vector<std::pair<uint32_t, uint32_t>> kept;
+  const Wake wake = frameList ? Wake::kFrame : Wake::kTick;
+  for (auto [index, gen] : pending) {
+    Slot& s = slots_[index];
+    if (!s.live || s.generation != gen || s.wake != wake) continue;
+    if (s.awaitedAt < now) {
+      Resume(index, false);
+    } else {
+      kept.emplace_back(index, gen);
+    }
+  }
+  // Waits registered while resuming come after the older ones.
+  kept.insert(kept.end(), list.begin(), list.end());
+  list.swap(kept);
+}
+
+void RoutineScheduler::RunPhysicsTick(uint64_t tick) {
+  ResumeList(tickWaiters_, tick, false);
+}
+
+void RoutineScheduler::RunFrame(uint64_t frame) {
+  std::vector<std::pair<uint32_t, uint32_t>> ended;
+  ended.swap(endedWaiters_);
+  for (auto [index, gen] : ended) {
+    Slot& s = slots_[index];
+    if (s.live && s.generation == gen && s.wake == Wake::kRoutine) Resume(index, false);
+  }
+  ResumeList(frameWaiters_, frame, true);
+  const int64_t now = time_.NowUnits();
+  while (!due_.empty() && due_.top().deadline <= now) {
+    const Due d = due_.top();
+    due_.pop();
+    Slot& s = slots_[d.slot];
+    if (!s.live || s.generation != d.generation || s.wake != Wake::kDeadline) continue;
+    Resume(d.slot, true);
+  }
+}
+
+}  // namespace holdline

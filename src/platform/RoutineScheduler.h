@@ -1,0 +1,91 @@
+// Runs the timed routines of a scene. Engine-internal: behaviours use Behaviour::StartRoutine.
+//
+// Each routine lives in a slot with a generation (its handle). A routine waits on exactly one of:
+// a deadline in scaled time units, the next frame, the next physics tick, or another routine's end.
+// Deadlines chain: a wait that follows a wait due at T is due at T + d, and the due waits of a
+// frame resume in (deadline, start order), again in the same frame if the next deadline is due.
+// A stop requested while the routine itself runs takes effect when it next suspends.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <queue>
+#include <vector>
+
+#include "platform/Routine.h"
+
+namespace holdline {
+
+class Behaviour;
+class GameTime;
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(const GameTime& time) : time_(time) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  RoutineHandle Start(const Behaviour& owner, Routine routine, bool timer = false);
+  void Stop(RoutineHandle handle);
+  // Stops every routine of the owner; only its timers when `timersOnly`.
+  void StopAll(const Behaviour& owner, bool timersOnly = false);
+  bool Running(RoutineHandle handle) const;
+  size_t Count() const { return live_; }
+
+  // Phases of the frame.
+  void RunPhysicsTick(uint64_t tick);
+  void RunFrame(uint64_t frame);
+
+  // Called by the awaitables.
+  void WaitFor(uint32_t slot, float seconds);
+  void WaitFrame(uint32_t slot);
+  void WaitPhysicsTick(uint32_t slot);
+  bool WaitRoutine(uint32_t slot, RoutineHandle other);
+
+ private:
+  enum class Wake { kNone, kDeadline, kFrame, kTick, kRoutine };
+  struct Slot {
+    Routine::Handle coroutine;
+    const Behaviour* owner = nullptr;
+    uint32_t generation = 1;
+    bool live = false;
+    bool running = false;
+    bool stopRequested = false;
+    bool timer = false;
+    Wake wake = Wake::kNone;
+    bool resumedByDeadline = false;
+    int64_t deadline = 0;
+    uint64_t awaitedAt = 0;         // frame or tick number at which nextFrame / nextPhysicsTick was awaited
+    uint64_t order = 0;             // start order, the tie-break of equal deadlines
+    std::vector<uint32_t> waiters;  // slots waiting for this routine to end
+  };
+  struct Due {
+    int64_t deadline;
+    uint64_t order;
+    uint32_t slot;
+    uint32_t generation;
+    bool operator>(const Due& o) const {
+      return deadline != o.deadline ? deadline > o.deadline : order > o.order;
+    }
+  };
+
+  void Resume(uint32_t slot, bool byDeadline);
+  void Finish(uint32_t slot);
+  void ResumeList(std::vector<std::pair<uint32_t, uint32_t>>& list, uint64_t now, bool frameList);
+
+  const GameTime& time_;
+  std::deque<Slot> slots_;  // a deque: starting a routine inside another never moves a slot
+  std::vector<uint32_t> free_;
+  std::priority_queue<Due, std::vector<Due>, std::greater<>> due_;
+  std::vector<std::pair<uint32_t, uint32_t>> frameWaiters_;  // (slot, generation)
+  std::vector<std::pair<uint32_t, uint32_t>> tickWaiters_;
+  std::vector<std::pair<uint32_t, uint32_t>> endedWaiters_;  // woken by a stopped routine, next frame
+  uint64_t nextOrder_ = 0;
+  size_t live_ = 0;
+  uint64_t frame_ = 0;
+  uint64_t tick_ = 0;
+};
+
+}  // namespace holdline

@@ -1,0 +1,189 @@
+// The scene: owner of every object, and the engine's frame loop.
+//
+// Frame order (RunFrame), the one place it is written down:
+//   1. input: the application pause/resume notification, then pointer down / up / click
+//   2. each physics tick due (0.02 s of scaled time each): physics-tick behaviours, physics-tick
+//      routines, the physics step, then its trigger contacts
+//   3. frame ticks
+//   4. game-service answers, frame routines, due waits and timers, delayed destructions
+//   5. drawing (the front end's hook)
+//   6. end-of-frame destruction, repeated until no request is left, then the end contacts it
+//      (and any collider switched off during the frame) caused
+// Before each phase that calls behaviours (1, every tick of 2, and 3) the pending creation steps
+// and first activations run until none is left, so nothing gets a tick, a contact or a pointer
+// event before its first activation.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/AudioMixer.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/GameServices.h"
+#include "platform/GameTime.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/SettingsStore.h"
+
+namespace holdline {
+
+class Scene {
+ public:
+  explicit Scene(uint64_t seed = 1);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // --- Engine services -------------------------------------------------------------------
+  Log& log() { return log_; }
+  Random& random() { return random_; }
+  PhysicsWorld& physics() { return physics_; }
+  const PhysicsWorld& physics() const { return physics_; }
+  GameTime& time() { return time_; }
+  const GameTime& time() const { return time_; }
+  RoutineScheduler& routines() { return routines_; }
+  const InputState& input() const { return input_; }
+  PlatformState& platform() { return platform_; }
+  Camera& camera() { return camera_; }
+  const Camera& camera() const { return camera_; }
+  AudioMixer& mixer() { return mixer_; }
+  // The settings store: an in-memory one unless UseSettings gave a persistent one.
+  SettingsStore& settings() { return *settings_; }
+  // The store must outlive the scene.
+  void UseSettings(SettingsStore& store) { settings_ = &store; }
+  // The game-services client, or null. It must outlive the scene.
+  GameServices* services() { return services_; }
+  void UseServices(GameServices* services) { services_ = services; }
+
+  // --- Objects ---------------------------------------------------------------------------
+  // An empty scene object under `parent` (null: the root).
+  GameObject& Create(std::string name, ObjectId parent = {});
+  // An object of a template tree: outside the scene until copied.
+  GameObject& CreateTemplate(std::string name, ObjectId parent = {});
+  // Deep-copies `source` (a template or a scene object) into the scene at a world position and
+  // rotation. References inside the copied tree are remapped into the copy; behaviour fields keep
+  // the values written into the source. The copies' creation steps run before this returns.
+  GameObject& Instantiate(ObjectId source, Vec3 position, Quat rotation, ObjectId parent = {});
+  // As above, under `parent` with the source's local transform.
+  GameObject& InstantiateUnder(ObjectId source, ObjectId parent);
+  // The object, or null once it is gone. Objects pending destruction are still returned.
+  GameObject* Get(ObjectId id) const;
+  // Requests destruction of the object and its children at the end of this frame. From now on
+  // they get no first activation, tick, contact or pointer event, are not found by tag and their
+  // colliders leave the queries. A second request does nothing.
+  void Destroy(ObjectId id);
+  // Requests destruction after `seconds` of scaled time.
+  void DestroyAfter(ObjectId id, float seconds);
+  // The first shown scene object with this tag (creation order), or null.
+  GameObject* FindWithTag(std::string_view tag) const;
+  // Every shown scene object with this tag, in creation order.
+  std::vector<ObjectId> FindAllWithTag(std::string_view tag) const;
+  // Every scene object (not templates, not pending destruction), in creation order.
+  std::vector<ObjectId> Objects() const;
+  size_t ObjectCount() const { return order_.size(); }
+
+  // --- Physics queries (what the game asks; pending objects are already out) ---------------
+  std::vector<ObjectId> OverlapPoint(Vec2 point, LayerMask mask) const;
+  std::vector<ObjectId> OverlapCircle(Vec2 centre, float radius, LayerMask mask) const;
+  bool IsTouching(ObjectId a, ObjectId b) const;
+  LayerMask Mask(std::initializer_list<std::string_view> layers) { return physics_.Mask(layers); }
+
+  // --- Drawing and UI ----------------------------------------------------------------------
+  // Registers the sorting layers from bottom to top ("Default" is always the lowest).
+  void SetSortingLayers(std::vector<std::string> layers);
+  int SortingLayerRank(std::string_view name) const;
+  // The main camera's view centre.
+  Vec2 CameraCentre() const;
+  Vec2 ScreenToWorld(Vec2 screen) const;
+  Vec2 WorldToScreen(Vec2 world) const;
+  Ray ScreenPointToRay(Vec2 screen) const;
+  // Screen rectangle of a UI element (the whole screen for a non-UI or missing object).
+  ScreenRect RectOf(ObjectId id) const;
+  // Shown UI elements in draw order, bottom first.
+  std::vector<ObjectId> UiDrawOrder() const;
+  // The one element that takes a pointer event at this screen point: the topmost shown UI
+  // element that takes pointer events, else the topmost non-trigger world collider whose object
+  // handles pointer events; null if none.
+  ObjectId HitTest(Vec2 screen) const;
+
+  // --- The frame -----------------------------------------------------------------------------
+  void RunFrame(const FrameInput& input = {});
+  // Called in the drawing phase of every frame (the window's front end draws here).
+  std::function<void()> onDraw;
+  // Runs pending creation steps and first activations now (the engine does it before each phase).
+  void RunPending();
+
+ private:
+  friend class GameObject;
+  struct Slot {
+    std::unique_ptr<GameObject> object;
+    uint32_t generation = 1;
+  };
+  struct PendingBehaviour {
+    ObjectId object;
+    uint32_t slot;
+  };
+  struct DeferredEnd {
+    ObjectId receiver;
+    Contact contact;
+  };
+  struct DelayedDestroy {
+    int64_t due;
+    uint64_t order;
+    ObjectId id;
+  };
+
+  GameObject& NewObject(std::string name, ObjectId parent, bool isTemplate);
+  ObjectId CopyTree(const GameObject& source, ObjectId parent,
+                    std::vector<std::pair<ObjectId, ObjectId>>& map);
+  void QueueCreation(const GameObject& object, uint32_t slot);
+  void ActivationChanged(GameObject& root);
+  void AttachColliders(GameObject& root);
+  void SwitchColliderOff(GameObject& object);
+  void TakeContactsAsDeferred();
+  void DispatchContacts(const std::vector<ContactEvent>& events);
+  void Deliver(ObjectId receiver, bool begin, const Contact& contact);
+  void DispatchPointer(const FrameInput& input);
+  void PressUi(GameObject& element);
+  void FlushDestruction();
+  bool Eligible(const GameObject& object) const;
+  template <class F>
+  void ForEachBehaviour(F&& f);
+  void CollectSubtree(ObjectId id, std::vector<ObjectId>& out) const;
+
+  Log log_;
+  Random random_;
+  PhysicsWorld physics_;
+  GameTime time_;
+  RoutineScheduler routines_{time_};
+  InputState input_;
+  PlatformState platform_;
+  Camera camera_;
+  AudioMixer mixer_;
+  std::unique_ptr<SettingsStore> ownSettings_;
+  SettingsStore* settings_ = nullptr;
+  GameServices* services_ = nullptr;
+
+  std::vector<Slot> slots_{1};  // slot 0 is never used, so a zero handle is null
+  std::vector<uint32_t> free_;
+  std::vector<ObjectId> order_;  // scene objects in creation order
+  uint64_t nextSerial_ = 1;
+  std::vector<PendingBehaviour> pendingCreate_;
+  std::vector<PendingBehaviour> pendingStart_;
+  std::vector<ObjectId> destroyRequests_;
+  std::vector<DelayedDestroy> delayed_;
+  uint64_t delayedOrder_ = 0;
+  std::vector<DeferredEnd> deferredEnds_;
+  std::vector<std::string> sortingLayers_{"Default"};
+  ObjectId pressTarget_;
+  bool pressActive_ = false;
+};
+
+}  // namespace holdline

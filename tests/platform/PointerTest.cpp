@@ -1,0 +1,103 @@
+// Pointer events go to the one topmost element: UI first, then world colliders with handlers.
+#include <gtest/gtest.h>
+
+#include "SceneFixture.h"
+
+namespace holdline::test {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class PointerTest : public SceneTest {
+ protected:
+  PointerTest() {
+    GameObject& cam = scene.Create("camera");
+    cam.SetPosition({0, 5, -10});
+    scene.camera().object = cam.id();
+    GameObject& m = scene.Create("marker");
+    m.SetPosition({1, 6});
+    m.SetCollider({ColliderShape::kBox});
+    Recorder& r = AddRecorder(m, journal, "marker");
+    r.pointer = true;
+    r.ticks = false;
+    marker = m.id();
+    scene.RunFrame();
+    journal.clear();
+  }
+  void Tap(Vec2 world) { TapScreen(scene.WorldToScreen(world)); }
+  void TapScreen(Vec2 screen) {
+    scene.RunFrame(FrameInput::Down(screen));
+    scene.RunFrame(FrameInput::Up(screen));
+  }
+  GameObject& Button(const std::string& name, UiKind kind = UiKind::kButton) {
+    GameObject& b = scene.Create(name);
+    b.ui = UiElement{};
+    b.ui->kind = kind;
+    b.ui->rect.size = {200, 100};
+    b.ui->onClick = [this, name] { journal.push_back(name + ":pressed"); };
+    return b;
+  }
+  Journal journal;
+  ObjectId marker;
+};
+
+TEST_F(PointerTest, ATapOnAWorldColliderIsDownUpAndClick) {
+  Tap({1, 6});
+  EXPECT_EQ(journal, (Journal{"marker:down", "marker:up", "marker:click"}));
+  EXPECT_EQ(scene.HitTest(scene.WorldToScreen({3, 6})), ObjectId{});
+}
+
+TEST_F(PointerTest, AShownPanelCoversTheMapAndAHiddenOneDoesNot) {
+  GameObject& panel = scene.Create("menu");
+  panel.ui = UiElement{};
+  panel.ui->rect.stretch = true;
+  Tap({1, 6});
+  EXPECT_TRUE(journal.empty());
+  panel.SetActive(false);
+  Tap({1, 6});
+  EXPECT_EQ(Count(journal, "marker:click"), 1);
+}
+
+TEST_F(PointerTest, AClickNeedsTheReleaseOverTheElementThatTookThePress) {
+  GameObject& b = Button("Start");
+  const Vec2 centre = scene.RectOf(b.id()).Centre();
+  scene.RunFrame(FrameInput::Down(centre));
+  scene.RunFrame(FrameInput::Up(Vec2{5, 5}));
+  EXPECT_TRUE(journal.empty());
+  TapScreen(centre);
+  EXPECT_EQ(journal, Journal{"Start:pressed"});
+}
+
+TEST_F(PointerTest, AnUnpressableButtonStillCoversWhatLiesBelow) {
+  GameObject& b = Button("Upgrade");
+  b.ui->pressable = false;
+  b.ui->rect.offset = scene.WorldToScreen({1, 6}) - Vec2{270, 480};
+  Tap({1, 6});
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(PointerTest, ToggleGroupsKeepOneOnAndCodeNeverFlips) {
+  GameObject& group = scene.Create("difficulty");
+  group.ui = UiElement{};
+  group.ui->kind = UiKind::kToggleGroup;
+  std::vector<ObjectId> toggles;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& t = Button("t" + std::to_string(i), UiKind::kToggle);
+    t.ui->group = group.id();
+    t.ui->rect.offset = {0, 150.0f * static_cast<float>(i)};
+    t.ui->onValueChanged = [this, i](bool on) {
+      journal.push_back(std::to_string(i) + (on ? ":on" : ":off"));
+    };
+    toggles.push_back(t.id());
+  }
+  scene.Get(toggles[1])->ui->SetIsOnWithoutNotify(true);
+  EXPECT_TRUE(journal.empty());
+  TapScreen(scene.RectOf(toggles[1]).Centre());  // the on toggle of a group stays on
+  EXPECT_TRUE(journal.empty());
+  TapScreen(scene.RectOf(toggles[2]).Centre());
+  EXPECT_EQ(journal, (Journal{"1:off", "2:on"}));
+  EXPECT_FALSE(scene.Get(toggles[1])->ui->isOn);
+}
+
+}  // namespace
+}  // namespace holdline::test
