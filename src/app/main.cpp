@@ -1,11 +1,8 @@
-// holdline: the game's command line.
-#include <CLI/CLI.hpp>
+// holdline: the game's command line (see app/CommandLine.h).
 #include <iostream>
 
+#include "app/CommandLine.h"
+
 int main(int argc, char** argv) {
-  CLI::App app{"Holdline: a mazing tower-defence game"};
-  app.set_version_flag("--version", std::string("holdline ") + HOLDLINE_VERSION);
-  CLI11_PARSE(app, argc, argv);
-  std::cout << app.help();
-  return 0;
+  return holdline::RunCommandLine(argc, argv, HOLDLINE_VERSION, std::cin, std::cout, std::cerr);
 }

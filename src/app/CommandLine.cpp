@@ -1,0 +1,107 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/ScriptRunner.h"
+#include "app/Snapshot.h"
+
+namespace holdline {
+namespace {
+
+// The window front end is not part of this build yet.
+constexpr int kExitNoWindow = 1;
+
+int RunScript(const SessionOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::string error;
+  std::unique_ptr<GameSession> session = GameSession::Start(options, error);
+  if (!session) {
+    err << "holdline: " << error << '\n';
+    return kExitBadInput;
+  }
+  Snapshot snapshot(session->scene());
+  ScriptRunner runner(session->scene(), snapshot);
+  return runner.Run(in, out);
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv, std::string_view version, std::istream& in,
+                   std::ostream& out, std::ostream& err) {
+  CLI::App app{"Holdline: a mazing tower-defence game."};
+  app.footer(
+      "Without a command, holdline plays the level in a window (portrait, mouse = finger).\n"
+      "Exit status: 0 on success, 2 for a refused level file or command line.");
+  app.set_version_flag("--version", "holdline " + std::string(version));
+  std::string level;
+  app.add_option("--level", level, "Level file to play (default: the built-in level)")->type_name("FILE");
+
+  CLI::App* script = app.add_subcommand(
+      "script",
+      "Headless automation: one JSON command per line on standard input, one JSON reply per line on "
+      "standard output (see the README)");
+  std::string scriptLevel;
+  uint64_t seed = 1;
+  std::string profile;
+  std::string platform = "desktop";
+  script->add_option("--level", scriptLevel, "Level file to play (default: the built-in level)")
+      ->type_name("FILE");
+  std::string seedText = "1";
+  // CLI11 would wrap "-1" and an overflow silently into an unsigned value: the seed is read here.
+  const CLI::Validator wholeSeed(
+      [&seed](std::string& text) -> std::string {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+        if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+          return "want a whole number from 0 to 18446744073709551615, got " + text;
+        return {};
+      },
+      "N");
+  script->add_option("--seed", seedText, "Seed of the game's random numbers")
+      ->check(wholeSeed)
+      ->type_name("N")
+      ->capture_default_str();
+  script
+      ->add_option("--profile", profile,
+                   "Profile directory holding profile.db (default: a fresh temporary one)")
+      ->type_name("DIR");
+  script->add_option("--platform", platform, "Platform the game believes it runs on")
+      ->check(CLI::IsMember({"desktop", "android"}))
+      ->capture_default_str();
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e, out, err) == 0 ? 0 : kExitBadInput;
+  }
+
+  std::optional<std::string> levelFile;
+  if (!scriptLevel.empty() || script->count("--level")) {
+    levelFile = scriptLevel;
+  } else if (app.count("--level")) {
+    levelFile = level;
+  }
+
+  if (script->parsed()) {
+    SessionOptions options;
+    options.levelFile = levelFile;
+    options.seed = seed;
+    if (script->count("--profile")) options.profileDir = profile;
+    options.platform = platform == "android" ? PlatformKind::kAndroid : PlatformKind::kDesktop;
+    return RunScript(options, in, out, err);
+  }
+
+  // The window comes later; the level is checked all the same, so a bad file is found now.
+  const LoadResult loaded = GameSession::LoadLevelFor(levelFile);
+  if (!loaded) {
+    err << "holdline: " << loaded.error << '\n';
+    return kExitBadInput;
+  }
+  err << "holdline: the window front end is not built yet; `holdline script` plays the game headless "
+         "(holdline --help lists the commands)\n";
+  return kExitNoWindow;
+}
+
+}  // namespace holdline

@@ -1,0 +1,40 @@
+#include "app/GameSession.h"
+
+#include "scene/EmbeddedData.h"
+
+namespace holdline {
+
+LoadResult GameSession::LoadLevelFor(const std::optional<std::string>& levelFile) {
+  return levelFile ? LoadLevelFile(*levelFile) : LoadLevel("default.json", DefaultLevelJson());
+}
+
+std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, std::string& error) {
+  LoadResult level = LoadLevelFor(options.levelFile);
+  if (!level) {
+    error = level.error;
+    return nullptr;
+  }
+  ServicesResult services = LoadServices("services.json", DefaultServicesJson());
+  if (!services) {
+    error = services.error;
+    return nullptr;
+  }
+  std::unique_ptr<GameSession> session(
+      new GameSession(std::move(*level.value), std::move(*services.value)));
+  // The scene comes first so the profile can log into its log; the profile's store is handed to
+  // the scene before anything reads a setting.
+  session->scene_ = std::make_unique<Scene>(options.seed);
+  Scene& scene = *session->scene_;
+  scene.platform().kind = options.platform;
+  session->profile_ = Profile::Open(options.profileDir, scene.log());
+  scene.UseSettings(session->profile_->settings());
+  scene.RunPending();
+  return session;
+}
+
+GameSession::~GameSession() {
+  // The scene holds the profile's settings store: it goes first.
+  scene_.reset();
+}
+
+}  // namespace holdline

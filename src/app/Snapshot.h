@@ -1,0 +1,53 @@
+// The `state` reply of the automation protocol: what a player could see and what the game holds,
+// read from the scene without changing it.
+//
+// Take() lays out every field, in the documented order, with an empty value of its type; then each
+// subsystem's part fills the fields it owns. A subsystem that is not built yet leaves its fields
+// empty (zero, false, "", []), so the reply always has the full shape. Ids are
+// ObjectId::Packed() numbers, stable for the life of an object.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Physics.h"
+#include "platform/Scene.h"
+
+namespace holdline {
+
+class GameController;
+
+// A float for a JSON reply: the double with the float's shortest text (0.3f gives 0.3, not
+// 0.30000001192092896); null for NaN or an infinity, which JSON cannot carry.
+nlohmann::ordered_json JsonFloat(float value);
+nlohmann::ordered_json JsonPoint(Vec2 point);
+
+class Snapshot {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  // The scene must outlive the snapshot. The game's controllers are found by their tags.
+  explicit Snapshot(Scene& scene) : scene_(scene) {}
+
+  // Every field of the `state` reply (without "ok").
+  Json Take();
+  // The layers a path search and the `solid` field count as blocking.
+  LayerMask SolidLayers();
+
+ private:
+  // One part per subsystem; each writes only its own fields of `s`.
+  void Flow(Json& s, const GameController* game);
+  void Waves(Json& s, const GameController* game);
+  void Money(Json& s, const GameController* game);
+  void Construction(Json& s, const GameController* game);
+  void Towers(Json& s, const GameController* game);
+  void Enemies(Json& s);
+  void Bullets(Json& s);
+  void CameraView(Json& s);
+  void Audio(Json& s);
+  void Services(Json& s, const GameController* game);
+  void Map(Json& s);
+
+  Scene& scene_;
+};
+
+}  // namespace holdline

@@ -1,0 +1,153 @@
+// The command line as main runs it, with the protocol's streams and the messages captured.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Profile.h"
+#include "app/TempDir.h"
+#include "platform/Log.h"
+#include "scene/EmbeddedData.h"
+
+namespace holdline {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  CommandLineTest() {
+    std::string error;
+    dir = TempDir::Make("holdline-cli-test-", error);
+    EXPECT_TRUE(dir) << error;
+  }
+  Outcome Run(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), "holdline");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), "1.2.3", in, out, err);
+    return {status, out.str(), err.str()};
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = (fs::path(dir->Path()) / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::unique_ptr<TempDir> dir;
+};
+
+TEST_F(CommandLineTest, ARefusedLevelFileExitsWithStatusTwoAndTheJsonPath) {
+  nlohmann::ordered_json level = nlohmann::ordered_json::parse(DefaultLevelJson());
+  level["waves"][19]["enemies"] = nlohmann::ordered_json::array();
+  const std::string broken = Write("broken.json", level.dump(2));
+  const std::string missing = (fs::path(dir->Path()) / "missing.json").string();
+  const std::vector<std::string> commands[] = {
+      {"--level", broken}, {"script", "--level", broken}, {"--level", broken, "script"}};
+  for (const std::vector<std::string>& args : commands) {
+    const Outcome r = Run(args, "{\"cmd\":\"state\"}\n");
+    EXPECT_EQ(r.status, kExitBadInput) << args.size();
+    EXPECT_NE(r.err.find("broken.json: waves[19].enemies: "), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");  // nothing was answered
+  }
+  for (const std::string& text :
+       {std::string(""), std::string("{\"waves\": [1, 2"), std::string("\xff\xfe{}")}) {
+    const Outcome r = Run({"--level", Write("bad.json", text)});
+    EXPECT_EQ(r.status, kExitBadInput);
+    EXPECT_NE(r.err.find("bad.json: "), std::string::npos) << r.err;
+  }
+  const Outcome r = Run({"script", "--level", missing});
+  EXPECT_EQ(r.status, kExitBadInput);
+  EXPECT_NE(r.err.find("missing.json"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLineTest, HelpVersionAndUsageErrors) {
+  Outcome r = Run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("holdline 1.2.3"), std::string::npos);
+
+  r = Run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("script"), std::string::npos);
+  EXPECT_NE(r.out.find("--level"), std::string::npos);
+  EXPECT_EQ(r.out.find("simulate"), std::string::npos);  // not in this build
+
+  r = Run({"script", "--help"});
+  EXPECT_EQ(r.status, 0);
+  for (const char* option : {"--level", "--seed", "--profile", "--platform"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+
+  const std::vector<std::string> wrong[] = {{"--no-such-option"},
+                                            {"script", "--platform", "ios"},
+                                            {"script", "--seed", "x"},
+                                            {"script", "--seed", "-1"},
+                                            {"script", "--seed", "99999999999999999999999"},
+                                            {"simulate"}};
+  for (const std::vector<std::string>& args : wrong) {
+    r = Run(args, "{\"cmd\":\"state\"}\n");
+    EXPECT_EQ(r.status, kExitBadInput) << args.back();
+    EXPECT_EQ(r.out, "") << args.back();
+    EXPECT_FALSE(r.err.empty()) << args.back();
+  }
+}
+
+TEST_F(CommandLineTest, WithoutACommandTheLevelIsCheckedAndTheMissingWindowSaidPlainly) {
+  const Outcome r = Run({});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.status, kExitBadInput);
+  EXPECT_NE(r.err.find("window front end is not built yet"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLineTest, ACorruptProfileIsMovedAsideAndTheGameStillRuns) {
+  const std::string profile = (fs::path(dir->Path()) / "profile").string();
+  fs::create_directories(profile);
+  std::ofstream(fs::path(profile) / Profile::kFileName, std::ios::binary) << "this is no database";
+  const Outcome r = Run({"script", "--profile", profile}, "{\"cmd\":\"log\"}\n{\"cmd\":\"state\"}\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::istringstream replies(r.out);
+  std::string logReply, stateReply;
+  std::getline(replies, logReply);
+  std::getline(replies, stateReply);
+  EXPECT_NE(logReply.find(".corrupt"), std::string::npos) << logReply;
+  EXPECT_NE(stateReply.find("\"ok\":true"), std::string::npos);
+  EXPECT_TRUE(fs::exists(fs::path(profile) / "profile.db.corrupt"));
+  EXPECT_TRUE(fs::exists(fs::path(profile) / Profile::kFileName));
+}
+
+TEST(Profile, SettingsPersistInAGivenDirectoryAndATemporaryOneIsRemoved) {
+  Log log;
+  log.SetEcho(false);
+  std::string error;
+  std::unique_ptr<TempDir> dir = TempDir::Make("holdline-profile-test-", error);
+  ASSERT_TRUE(dir) << error;
+  {
+    std::unique_ptr<Profile> p = Profile::Open(dir->Path(), log);
+    ASSERT_NE(p->database(), nullptr);
+    p->settings().SetInt("musicKey", 0);
+  }
+  EXPECT_EQ(Profile::Open(dir->Path(), log)->settings().GetInt("musicKey", 1), 0);
+
+  std::string temporary;
+  {
+    std::unique_ptr<Profile> p = Profile::Open(std::nullopt, log);
+    temporary = p->Directory();
+    ASSERT_FALSE(temporary.empty());
+    p->settings().SetInt("soundsKey", 0);
+    EXPECT_TRUE(fs::exists(fs::path(temporary) / Profile::kFileName));
+  }
+  EXPECT_FALSE(fs::exists(temporary));
+}
+
+}  // namespace
+}  // namespace holdline
