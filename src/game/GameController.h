@@ -271,6 +271,9 @@ class GameController : public BehaviourOf<GameController> {
   Routine EnemyTilesMove();
   Routine SetPlaceholderForNext();
   Routine PassengersRoutine(ObjectId passenger, Vec3 pos, Quat rot, int hp);
+  // Icon i of the strip, or an empty reference.
+  ObjectRef Icon(int i) const;
+  // waveNumberText shows `shown`/N.
   void ShowWaveNumber(int shown);
   void SetStripX(float x);
 
