@@ -1,0 +1,94 @@
+// Route search for ground enemies over the fixed grid of one-unit cells, x -4..4 and y -4..14.
+// Its six highest rows (y 9..14) are the free area, walkable whatever stands there; a cell
+// below them is solid when a SolidLayer collider contains its centre.
+//
+// The result is an exact function of the layout: which of several equally short routes is
+// returned matters to the game, so the order in which cells are taken (lowest F, then the node
+// queued first; neighbours queued left, right, down, up) is part of the contract, as are the
+// pass limit and the log lines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pathfinding/Node.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+
+namespace holdline {
+
+class PathFinder {
+ public:
+  // Passes a search may take before it gives up; the game always uses this value.
+  static constexpr int32_t kPassLimit = 1001;
+
+  // `passLimit` other than kPassLimit is for tests: on the fixed grid a search always ends before
+  // 1001 passes, so a lower limit is the only way to reach the limit branch.
+  explicit PathFinder(int32_t passLimit = kPassLimit);
+
+  // Links the search to the physics scene whose SolidLayer colliders block cells and to the log
+  // it writes to. Both must outlive the path finder; call before the first GetPath.
+  void Attach(const PhysicsWorld& physics, Log& log);
+
+  // The route from `start` to `target` (both rounded to whole cells, halves to even): target cell
+  // first, ending with the neighbour of the start cell; empty when both are one cell (nothing
+  // logged), when there is no route ("путь не обнаружен" logged) or when the pass limit is hit.
+  // Sees every collider as it is at the call, including one created just before it. A position
+  // that is not a number or lies more than 10000 units out gets no search and a tagged log line.
+  std::vector<Vec2> GetPath(Vec2 start, Vec2 target);
+
+  // Cleared by every search and left empty: a found route is returned, not stored.
+  std::vector<Vec2> PathToTarget;
+  // After a search: the start node, every node found not walkable and every node expanded, in
+  // the order taken. PreviousNode is an index into this list.
+  std::vector<Node> CheckedNodes;
+  // After a search without a route: a copy of CheckedNodes; otherwise empty.
+  std::vector<Node> FreeNodes;
+  // Colliders on these layers make a grid cell outside the free area solid.
+  LayerMask SolidLayer = 0;
+
+ private:
+  // A created node that has not been taken yet. Coordinates stay small: GetPath refuses
+  // positions far from the grid.
+  struct Waiting {
+    int16_t x;
+    int16_t y;
+    int16_t g;
+    int16_t previous;  // index into CheckedNodes
+  };
+
+  static constexpr int32_t kMinX = -4;  // grid bounds, inclusive
+  static constexpr int32_t kMaxX = 4;
+  static constexpr int32_t kMinY = -4;
+  static constexpr int32_t kMaxY = 14;
+  static constexpr int32_t kFreeAreaMinY = 9;  // rows from here up are walkable whatever stands there
+  static constexpr int32_t kWidth = kMaxX - kMinX + 1;
+  static constexpr int32_t kHeight = kMaxY - kMinY + 1;
+  static constexpr int32_t kCells = kWidth * kHeight;
+  static constexpr int32_t kQueriedCells = kWidth * (kFreeAreaMinY - kMinY);
+  // Every grid cell is expanded at most once, so no search creates more nodes than this.
+  static constexpr int32_t kMaxNodes = 4 + 4 * kCells;
+
+  enum class Cell : uint8_t { kUnknown, kFree, kSolid, kClosed };
+
+  Cell Query(int32_t index);
+  void RefreshOccupancy();
+  std::vector<Vec2> Fail();
+
+  int32_t passLimit_;
+  const PhysicsWorld* physics_ = nullptr;
+  Log* log_ = nullptr;
+
+  // Walkability per grid cell (never kClosed), filled on first use and reset when the solid
+  // colliders change.
+  std::array<Cell, kCells> occupancy_{};
+  bool occupancyValid_ = false;
+  LayerMask occupancyMask_ = 0;
+  uint64_t occupancyCount_ = 0;
+
+  // Room for the two queues of waiting nodes, kMaxNodes each, allocated by the first search.
+  std::vector<Waiting> queues_;
+};
+
+}  // namespace holdline
