@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core xvfb
 )
 missing=()
 for p in "${packages[@]}"; do

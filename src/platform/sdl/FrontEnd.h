@@ -1,0 +1,91 @@
+// The windowed game: a window, the scene drawn into it, mouse, touch and keys as the scene's
+// input, and the scene's sounds played. This is what `holdline` (the app) calls:
+//
+//   std::string error;
+//   auto front = FrontEnd::Open({}, scene.log(), error);
+//   if (!front) { std::cerr << "holdline: " << error << "\n"; return 1; }
+//   return front->Run(scene);
+//
+// The simulation runs in whole frames of 1/60 s of unscaled time, as many as the wall clock has
+// room for, drawn once after them (see FrameClock); fast-forward runs more such frames per drawn
+// frame. Run returns when the scene asks to quit (platform().quitRequested) or the window closes.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Scene.h"
+#include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/AudioOutput.h"
+#include "platform/sdl/FontSet.h"
+#include "platform/sdl/FrameClock.h"
+#include "platform/sdl/InputMapper.h"
+#include "platform/sdl/SceneDrawer.h"
+#include "platform/sdl/SoundSynth.h"
+#include "platform/sdl/Window.h"
+
+namespace holdline {
+
+struct FrontEndOptions {
+  WindowOptions window;
+  bool audio = true;  // false: no device is opened, the game is silent
+};
+
+class FrontEnd {
+ public:
+  // Finds the fonts, opens the window and the audio device. Null, with `error` saying what is
+  // missing (a display, the font), when the game cannot be shown; a missing audio device only
+  // makes it silent. The log must outlive the front end.
+  static std::unique_ptr<FrontEnd> Open(const FrontEndOptions& options, Log& log, std::string& error);
+  ~FrontEnd();
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  // Plays the scene until it asks to quit or the window is closed; returns the exit status (0).
+  // `perFrame`, if given, runs after every simulation frame. While running, the scene's onDraw
+  // hook also keeps the audio in step (a hook set before is still called, first).
+  int Run(Scene& scene, std::function<void()> perFrame = {});
+
+  // Fast-forward: simulation frames per wall-clock frame, 1 to FrameClock::kMaxSpeed.
+  void SetSpeed(int multiplier);
+  int speed() const { return speed_; }
+  // Called once per drawn frame with the shortcut keys pressed since the previous call, before
+  // that frame's simulation frames run; it may Inject inputs for them.
+  std::function<void(const std::vector<Key>&)> onKeys;
+  // Queues an input for the coming simulation frames, one a frame, ahead of the player's own
+  // (e.g. a shortcut's tap: a Down then an Up at a control's centre).
+  void Inject(const FrameInput& input) { injected_.push_back(input); }
+
+  // Pictures and sounds; register more before Run.
+  ArtLibrary& art() { return art_; }
+  SoundSynth& sounds() { return synth_; }
+  Window& window() { return *window_; }
+  FontSet& fonts() { return *fonts_; }
+  // The audio output, or null when the audio was switched off.
+  AudioOutput* audio() { return audio_.get(); }
+  uint64_t drawnFrames() const { return drawn_; }
+  uint64_t simulatedFrames() const { return simulated_; }
+
+ private:
+  explicit FrontEnd(Log& log) : log_(&log) {}
+  InputMapper::Geometry Geometry(const Scene& scene) const;
+
+  Log* log_;
+  ArtLibrary art_;
+  SoundSynth synth_;
+  std::unique_ptr<FontSet> fonts_;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<AudioOutput> audio_;
+  std::unique_ptr<SceneDrawer> drawer_;  // made by Run, after the art is complete
+  InputMapper input_;
+  std::deque<FrameInput> injected_;
+  int speed_ = 1;
+  uint64_t drawn_ = 0;
+  uint64_t simulated_ = 0;
+};
+
+}  // namespace holdline

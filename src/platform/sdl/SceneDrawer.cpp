@@ -1,0 +1,371 @@
+// World items are gathered from the scene's objects in creation order and sorted by (sorting
+// layer rank, order, creation, part) so that equal keys keep creation order and an object's
+// particles follow its sprite. Everything is drawn in output pixels: the letterbox scale is
+// applied here rather than through SDL's logical size, so text is rendered at the real pixel size
+// and SDL never rewrites the mouse coordinates behind the input mapper's back.
+#include "platform/sdl/SceneDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <tuple>
+#include <vector>
+
+namespace holdline {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// DejaVu Sans' capital letters are 0.73 em high; a world text's size is its letter height.
+constexpr float kCapHeight = 0.73f;
+constexpr size_t kTrailPoints = 10;
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+Color Dimmed(Color c) {
+  return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a * 0.8f};
+}
+
+Color WithAlpha(Color c, float alphaFactor) {
+  return {c.r, c.g, c.b, c.a * alphaFactor};
+}
+
+void Tint(SDL_Texture* texture, Color c) {
+  SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
+  SDL_SetTextureAlphaMod(texture, Channel(c.a));
+}
+
+enum class Part { kSprite, kParticles, kText };
+
+struct WorldItem {
+  int rank;
+  int order;
+  size_t creation;
+  Part part;
+  const GameObject* object;
+};
+
+}  // namespace
+
+struct SceneDrawer::WorldView {
+  const Scene& scene;
+  const Letterbox& box;
+  float pixelsPerUnit;  // output pixels per world unit
+
+  Vec2 ToOutput(Vec2 world) const { return box.ToOutput(scene.WorldToScreen(world)); }
+};
+
+SceneDrawer::SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrary& art, Log& log)
+    : renderer_(&renderer), log_(&log), texts_(renderer, fonts) {
+  for (const std::string& name : art.Names()) {
+    SurfacePtr surface = art.Make(name);
+    TexturePtr texture{surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr};
+    if (!texture) {
+      log_->Tagged("sdl", "cannot make the picture " + name + ": " + SDL_GetError());
+      continue;
+    }
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture.get(), art.Smooth(name) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    pictures_.emplace(name, std::move(texture));
+  }
+}
+
+SDL_Texture* SceneDrawer::Picture(std::string_view name) {
+  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second.get();
+  if (!warned_.contains(name)) {
+    warned_.emplace(name);
+    log_->Tagged("sdl", "no picture named \"" + std::string(name) + "\", drawing white instead");
+  }
+  auto white = pictures_.find(Sprite::kWhite);
+  return white == pictures_.end() ? nullptr : white->second.get();
+}
+
+void SceneDrawer::Draw(const Scene& scene) {
+  ++drawCount_;
+  int outW = 0;
+  int outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  box_ = Letterbox::Fit(scene.camera().screen, outW, outH);
+
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (box_.scale <= 0.0f) return;
+  const Vec2 size = box_.OutputSize();
+  const SDL_Rect clip{static_cast<int>(std::lround(box_.origin.x)),
+                      static_cast<int>(std::lround(box_.origin.y)), static_cast<int>(std::lround(size.x)),
+                      static_cast<int>(std::lround(size.y))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
+  SDL_RenderFillRect(renderer_, &clip);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+  const Camera& camera = scene.camera();
+  const WorldView view{scene, box_, camera.screen.y / (2.0f * camera.orthographicSize) * box_.scale};
+
+  std::vector<WorldItem> items;
+  const std::vector<ObjectId> objects = scene.Objects();
+  constexpr int kAboveWorld = std::numeric_limits<int>::max();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    const GameObject* o = scene.Get(objects[i]);
+    if (!o || !o->ActiveInHierarchy()) continue;
+    const bool sprite = o->sprite && o->sprite->enabled;
+    if (sprite)
+      items.push_back(
+          {scene.SortingLayerRank(o->sprite->sortingLayer), o->sprite->order, i, Part::kSprite, o});
+    if (o->particles && o->particles->playing) {
+      if (sprite)
+        items.push_back(
+            {scene.SortingLayerRank(o->sprite->sortingLayer), o->sprite->order, i, Part::kParticles, o});
+      else
+        items.push_back({kAboveWorld, 0, i, Part::kParticles, o});
+    }
+    if (o->text && o->text->enabled && !o->text->text.empty())
+      items.push_back({scene.SortingLayerRank(o->text->sortingLayer), o->text->order, i, Part::kText, o});
+  }
+  std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    return std::tie(a.rank, a.order, a.creation, a.part) < std::tie(b.rank, b.order, b.creation, b.part);
+  });
+  const float now = scene.time().Time();
+  for (const WorldItem& item : items) {
+    switch (item.part) {
+      case Part::kSprite:
+        DrawSprite(view, *item.object);
+        break;
+      case Part::kParticles:
+        DrawParticles(view, *item.object, now);
+        break;
+      case Part::kText:
+        DrawWorldText(view, *item.object);
+        break;
+    }
+  }
+  std::erase_if(trails_, [&](const auto& kv) { return kv.second.lastDraw != drawCount_; });
+
+  for (ObjectId id : scene.UiDrawOrder())
+    if (const GameObject* o = scene.Get(id)) DrawUi(scene, *o);
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  texts_.EndFrame();
+}
+
+void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
+  const Sprite& s = *o.sprite;
+  if (s.color.a <= 0.0f || s.pixelsPerUnit <= 0.0f) return;
+  const Vec3 scale = o.LossyScale();
+  const Vec2 unscaled = s.UnscaledSize();
+  const float w = unscaled.x * std::abs(scale.x) * view.pixelsPerUnit;
+  const float h = unscaled.y * std::abs(scale.y) * view.pixelsPerUnit;
+  if (w <= 0.0f || h <= 0.0f) return;
+  const Vec2 at = view.ToOutput(o.Position().xy());
+  // Off screen by more than the picture's diagonal: it cannot show whatever its rotation.
+  const float reach = w + h;
+  const Vec2 out = box_.OutputSize();
+  if (at.x < box_.origin.x - reach || at.x > box_.origin.x + out.x + reach || at.y < box_.origin.y - reach ||
+      at.y > box_.origin.y + out.y + reach)
+    return;
+  int flip = SDL_FLIP_NONE;
+  float px = s.pivot.x;
+  float py = s.pivot.y;
+  if (scale.x < 0.0f) {
+    flip |= SDL_FLIP_HORIZONTAL;
+    px = 1.0f - px;
+  }
+  if (scale.y < 0.0f) {
+    flip |= SDL_FLIP_VERTICAL;
+    py = 1.0f - py;
+  }
+  const SDL_FPoint centre{px * w, (1.0f - py) * h};
+  const SDL_FRect dst{at.x - centre.x, at.y - centre.y, w, h};
+  SDL_Texture* texture = Picture(s.image);
+  if (!texture) return;
+  Tint(texture, s.color);
+  // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -o.Rotation().EulerZ(), &centre,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
+  const WorldText& t = *o.text;
+  if (t.color.a <= 0.0f) return;
+  const float letter = t.size * std::abs(o.LossyScale().y) * view.pixelsPerUnit;
+  const int pixelSize = static_cast<int>(std::lround(letter / kCapHeight));
+  if (pixelSize < 4) return;
+  const TextCache::Text* text = texts_.Get(t.text, pixelSize, true);
+  if (!text) return;
+  const Vec2 at = view.ToOutput(o.Position().xy());
+  const float w = static_cast<float>(text->width);
+  const float h = static_cast<float>(text->height);
+  const SDL_FRect dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
+  Tint(text->texture, t.color);
+  SDL_RenderCopyExF(renderer_, text->texture, nullptr, &dst, -o.Rotation().EulerZ(), nullptr, SDL_FLIP_NONE);
+}
+
+void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius,
+                           Color color) {
+  if (radius <= 0.0f || color.a <= 0.0f) return;
+  SDL_Texture* texture = Picture(picture);
+  if (!texture) return;
+  const Vec2 at = view.ToOutput(world);
+  const float r = radius * view.pixelsPerUnit;
+  const SDL_FRect dst{at.x - r, at.y - r, 2.0f * r, 2.0f * r};
+  Tint(texture, color);
+  SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
+void SceneDrawer::DrawParticles(const WorldView& view, const GameObject& o, float now) {
+  const ParticleEmitter& p = *o.particles;
+  const Vec3 s = o.LossyScale();
+  const float size = std::max(std::abs(s.x), std::abs(s.y));
+  const Vec2 at = o.Position().xy();
+  const float elapsed = std::max(now - p.startTime, 0.0f);
+  const Color c = p.color;
+  auto phase = [&](float period, float offset = 0.0f) {
+    return std::fmod(elapsed + offset * period, period) / period;
+  };
+
+  if (p.effect == "explosion") {
+    // A flash, an expanding ring and debris flying out, repeating while it plays.
+    const float t = phase(0.6f);
+    const float fade = 1.0f - t;
+    if (t < 0.35f) DrawDisc(view, "glow", at, size * (0.5f + t), WithAlpha(c, (0.35f - t) / 0.35f));
+    DrawDisc(view, "ring", at, size * (0.15f + 0.85f * t), WithAlpha(c, fade));
+    for (int i = 0; i < 8; ++i) {
+      const float angle = static_cast<float>(i) * (kPi / 4.0f) + 0.3f;
+      const float d = size * 0.9f * t;
+      DrawDisc(view, "circle", {at.x + std::cos(angle) * d, at.y + std::sin(angle) * d},
+               size * 0.07f * fade + 0.01f, WithAlpha(c, fade));
+    }
+  } else if (p.effect == "trail") {
+    Trail& trail = trails_[o.id()];
+    trail.lastDraw = drawCount_;
+    trail.points.push_front(at);
+    if (trail.points.size() > kTrailPoints) trail.points.pop_back();
+    const float n = static_cast<float>(kTrailPoints);
+    for (size_t i = trail.points.size(); i-- > 0;) {
+      const float k = 1.0f - static_cast<float>(i) / n;
+      DrawDisc(view, "glow", trail.points[i], size * 0.35f * k, WithAlpha(c, 0.7f * k));
+    }
+  } else if (p.effect == "quake") {
+    // Ripples running outwards from the tower.
+    for (int i = 0; i < 3; ++i) {
+      const float t = phase(0.5f, static_cast<float>(i) / 3.0f);
+      DrawDisc(view, "ring", at, size * (0.3f + 1.2f * t), WithAlpha(c, 0.8f * (1.0f - t)));
+    }
+  } else if (p.effect == "freeze") {
+    const float pulse = 0.5f + 0.5f * std::sin(elapsed * 6.0f);
+    DrawDisc(view, "glow", at, size * 0.6f, WithAlpha(c, 0.5f + 0.3f * pulse));
+    for (int i = 0; i < 6; ++i) {
+      const float angle = static_cast<float>(i) * (kPi / 3.0f) + elapsed * 1.5f;
+      DrawDisc(view, "diamond", {at.x + std::cos(angle) * size * 0.4f, at.y + std::sin(angle) * size * 0.4f},
+               size * 0.08f, c);
+    }
+  } else if (p.effect == "bash") {
+    for (int i = 0; i < 3; ++i) {
+      const float angle = static_cast<float>(i) * (2.0f * kPi / 3.0f) + elapsed * 5.0f;
+      DrawDisc(view, "diamond",
+               {at.x + std::cos(angle) * size * 0.35f, at.y + std::sin(angle) * size * 0.35f}, size * 0.1f,
+               c);
+    }
+  } else {
+    if (p.effect != "glow" && !warned_.contains(p.effect)) {
+      warned_.emplace(p.effect);
+      log_->Tagged("sdl", "no particle effect named \"" + p.effect + "\", drawing a glow instead");
+    }
+    const float pulse = 0.5f + 0.5f * std::sin(elapsed * 4.0f);
+    DrawDisc(view, "glow", at, size * (0.5f + 0.1f * pulse), WithAlpha(c, 0.6f + 0.4f * pulse));
+  }
+}
+
+SDL_FRect SceneDrawer::ToOutput(const ScreenRect& r) const {
+  const Vec2 topLeft = box_.ToOutput({r.x, r.y + r.height});
+  return {topLeft.x, topLeft.y, r.width * box_.scale, r.height * box_.scale};
+}
+
+void SceneDrawer::FillRect(const SDL_FRect& rect, Color c) {
+  if (c.a <= 0.0f) return;
+  SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+  SDL_RenderFillRectF(renderer_, &rect);
+}
+
+void SceneDrawer::DrawPicture(std::string_view name, const SDL_FRect& rect, Color c) {
+  if (c.a <= 0.0f) return;
+  SDL_Texture* texture = Picture(name);
+  if (!texture) return;
+  Tint(texture, c);
+  SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+}
+
+void SceneDrawer::DrawText(std::string_view text, float fontSize, bool bold, Color c, const SDL_FRect& rect) {
+  if (text.empty() || c.a <= 0.0f) return;
+  const int pixelSize = static_cast<int>(std::lround(fontSize * box_.scale));
+  if (pixelSize < 4) return;
+  const int wrap = std::max(static_cast<int>(rect.w), 1);
+  const TextCache::Text* t = texts_.Get(text, pixelSize, bold, wrap);
+  if (!t) return;
+  const float w = static_cast<float>(t->width);
+  const float h = static_cast<float>(t->height);
+  const SDL_FRect dst{rect.x + (rect.w - w) * 0.5f, rect.y + (rect.h - h) * 0.5f, w, h};
+  Tint(t->texture, c);
+  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+}
+
+void SceneDrawer::DrawUi(const Scene& scene, const GameObject& o) {
+  const UiElement& ui = *o.ui;
+  const SDL_FRect rect = ToOutput(scene.RectOf(o.id()));
+  auto fill = [&](Color c) {
+    if (ui.image.empty())
+      FillRect(rect, c);
+    else
+      DrawPicture(ui.image, rect, c);
+  };
+  switch (ui.kind) {
+    case UiKind::kPanel:
+    case UiKind::kImage:
+      fill(ui.color);
+      DrawText(ui.text, ui.fontSize, false, ui.textColor, rect);
+      break;
+    case UiKind::kText:
+      DrawText(ui.text, ui.fontSize, false, ui.textColor, rect);
+      break;
+    case UiKind::kButton: {
+      const Color body = ui.pressable ? ui.color : Dimmed(ui.color);
+      fill(body);
+      if (ui.image.empty() && body.a > 0.0f) {
+        // A darker lower edge gives flat buttons some depth.
+        const float edge = std::max(3.0f * box_.scale, 1.0f);
+        FillRect({rect.x, rect.y + rect.h - edge, rect.w, edge},
+                 {body.r * 0.6f, body.g * 0.6f, body.b * 0.6f, body.a});
+      }
+      DrawText(ui.text, ui.fontSize, true, ui.pressable ? ui.textColor : Dimmed(ui.textColor), rect);
+      break;
+    }
+    case UiKind::kToggle: {
+      fill(ui.pressable ? ui.color : Dimmed(ui.color));
+      const Color mark = ui.pressable ? ui.textColor : Dimmed(ui.textColor);
+      const float side = std::min(rect.h, rect.w) * 0.6f;
+      const float margin = (rect.h - side) * 0.5f;
+      const float boxX = ui.text.empty() ? rect.x + (rect.w - side) * 0.5f : rect.x + margin;
+      const SDL_FRect boxRect{boxX, rect.y + margin, side, side};
+      const float line = std::max(side * 0.12f, 1.0f);
+      FillRect(boxRect, mark);
+      FillRect({boxRect.x + line, boxRect.y + line, side - 2 * line, side - 2 * line},
+               ui.color.a > 0.0f ? ui.color : Color{1, 1, 1, 1});
+      if (ui.isOn) {
+        const float inset = line * 2.0f;
+        FillRect({boxRect.x + inset, boxRect.y + inset, side - 2 * inset, side - 2 * inset}, mark);
+      }
+      if (!ui.text.empty()) {
+        const float left = boxRect.x + side + margin;
+        DrawText(ui.text, ui.fontSize, false, mark, {left, rect.y, rect.x + rect.w - left, rect.h});
+      }
+      break;
+    }
+    case UiKind::kToggleGroup:
+      break;
+  }
+}
+
+}  // namespace holdline

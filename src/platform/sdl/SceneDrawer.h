@@ -1,0 +1,79 @@
+// Draws a scene's render model with an SDL renderer: the world (sprites and world texts by
+// sorting layer, order and creation; particle effects), then the UI in its draw order, all in the
+// logical screen (the camera's screen size) letterboxed into the renderer's output.
+//
+// It draws whatever the model holds and knows nothing of the game. Conventions the scene builder
+// can rely on:
+//   - a sprite is its picture scaled to UnscaledSize() times the object's scale, placed with its
+//     pivot on the object's position, turned by the object's z rotation and tinted by its colour;
+//   - a particle emitter is drawn right after its object's sprite, or above the whole world when
+//     its object has no sprite; effects: "explosion", "trail", "quake", "freeze", "bash", "glow";
+//   - UI panels and images fill their rectangle with their colour (alpha included) or, when they
+//     name an image, draw it tinted; a colour with alpha 0 draws nothing, which suits containers;
+//   - texts use textColor and fontSize, centred in their rectangle and wrapped at its width;
+//     buttons draw their label in bold and are dimmed while unpressable; toggles draw a check box
+//     (filled while on) and their label; toggle groups draw nothing.
+#pragma once
+
+#include <SDL.h>
+
+#include <deque>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/FontSet.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/TextCache.h"
+
+namespace holdline {
+
+class SceneDrawer {
+ public:
+  // Makes a texture of every picture in `art`. Renderer, fonts and log must outlive the drawer.
+  SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrary& art, Log& log);
+
+  // Draws the scene over the renderer's whole output (bars black); does not present.
+  void Draw(const Scene& scene);
+  // The letterbox of the last Draw: where the logical screen lies in the output.
+  const Letterbox& letterbox() const { return box_; }
+  TextCache& texts() { return texts_; }
+
+  // The colour of the logical screen under everything the scene draws.
+  static constexpr SDL_Color kBackground{22, 26, 32, 255};
+
+ private:
+  struct WorldView;
+  void DrawSprite(const WorldView& view, const GameObject& o);
+  void DrawWorldText(const WorldView& view, const GameObject& o);
+  void DrawParticles(const WorldView& view, const GameObject& o, float now);
+  void DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius, Color color);
+  void DrawUi(const Scene& scene, const GameObject& o);
+  void DrawText(std::string_view text, float fontSize, bool bold, Color color, const SDL_FRect& rect);
+  void FillRect(const SDL_FRect& rect, Color color);
+  void DrawPicture(std::string_view name, const SDL_FRect& rect, Color color);
+  SDL_FRect ToOutput(const ScreenRect& rect) const;
+  SDL_Texture* Picture(std::string_view name);
+
+  SDL_Renderer* renderer_;
+  Log* log_;
+  TextCache texts_;
+  Letterbox box_;
+  std::map<std::string, TexturePtr, std::less<>> pictures_;
+  std::set<std::string, std::less<>> warned_;
+  // Recent positions of objects with a "trail" effect, newest first.
+  struct Trail {
+    std::deque<Vec2> points;
+    uint64_t lastDraw = 0;
+  };
+  std::unordered_map<ObjectId, Trail> trails_;
+  uint64_t drawCount_ = 0;
+};
+
+}  // namespace holdline

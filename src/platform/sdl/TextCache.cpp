@@ -1,0 +1,44 @@
+#include "platform/sdl/TextCache.h"
+
+#include <algorithm>
+
+namespace holdline {
+
+TextCache::TextCache(SDL_Renderer& renderer, FontSet& fonts, int keepFrames)
+    : renderer_(&renderer), fonts_(&fonts), keepFrames_(std::max(keepFrames, 1)) {}
+
+const TextCache::Text* TextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth) {
+  if (text.empty()) return nullptr;
+  wrapWidth = std::max(wrapWidth, 0);
+  std::string key(text);
+  key += '\0';
+  key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth);
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    TTF_Font* font = fonts_->Get(pixelSize, bold);
+    if (!font) return nullptr;
+    const std::string copy(text);
+    constexpr SDL_Color kWhite{255, 255, 255, 255};
+    ++renders_;
+    // The wrapped renderer also honours explicit line breaks; width 0 breaks only at them.
+    SurfacePtr surface{
+        TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), kWhite, static_cast<Uint32>(wrapWidth))};
+    if (!surface) return nullptr;
+    Entry entry;
+    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+    entry.text = Text{entry.texture.get(), surface->w, surface->h};
+    it = entries_.emplace(std::move(key), std::move(entry)).first;
+  }
+  it->second.lastUsed = frame_;
+  return &it->second.text;
+}
+
+void TextCache::EndFrame() {
+  const uint64_t keep = static_cast<uint64_t>(keepFrames_);
+  std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed >= keep; });
+  ++frame_;
+}
+
+}  // namespace holdline

@@ -1,0 +1,79 @@
+#include "platform/sdl/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace holdline {
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, Log& log, std::string& error) {
+  // The input mapper reads touches itself; SDL's mouse events made from touches would double them.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+  std::unique_ptr<Window> w{new Window()};
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("cannot open the game window: no display available (") + SDL_GetError() +
+            "). Run it in a desktop session, or set DISPLAY to a running X server.";
+    return nullptr;
+  }
+  w->videoStarted_ = true;
+
+  int width = std::max(options.width, 1);
+  int height = std::max(options.height, 1);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // Leave room for the title bar; keep the aspect so the first view has no bars.
+    const float fit = std::min({1.0f, static_cast<float>(usable.w) / static_cast<float>(width),
+                                static_cast<float>(usable.h) * 0.92f / static_cast<float>(height)});
+    width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * fit)));
+    height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * fit)));
+  }
+  w->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+  if (!w->window_) {
+    error = std::string("cannot open the game window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_.get(), 180, 320);
+
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (!options.software)
+    w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+  if (!w->renderer_) {
+    if (!options.software)
+      log.Tagged("sdl", std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (!w->renderer_) {
+    error = std::string("cannot make a renderer for the game window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(w->renderer_.get(), &info);
+  w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  log.Tagged("sdl", std::string("window ") + std::to_string(width) + "x" + std::to_string(height) +
+                        ", renderer " + (info.name ? info.name : "?") + (w->vsync_ ? " with vsync" : ""));
+  return w;
+}
+
+Window::~Window() {
+  renderer_.reset();
+  window_.reset();
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+Vec2 Window::PointSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_.get(), &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::PixelSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace holdline

@@ -1,0 +1,51 @@
+// The game's window and its renderer. Opening it needs a display; without one it fails with a
+// message saying so, and the caller exits with a non-zero status.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace holdline {
+
+struct WindowOptions {
+  std::string title = "Holdline";
+  int width = 540;  // in screen points; shrunk to fit the display, aspect kept
+  int height = 960;
+  bool vsync = true;
+  bool software = false;  // skip the accelerated renderer
+};
+
+class Window {
+ public:
+  // Starts SDL's video, opens a resizable, high-DPI aware window and an accelerated renderer
+  // (the software renderer where there is none). Null, with `error` set, when it cannot.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, Log& log, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window& handle() { return *window_; }
+  SDL_Renderer& renderer() { return *renderer_; }
+  // True when the renderer is hardware accelerated.
+  bool accelerated() const { return accelerated_; }
+  bool vsync() const { return vsync_; }
+  // The window's size in points (mouse coordinates) and its drawable size in pixels.
+  Vec2 PointSize() const;
+  Vec2 PixelSize() const;
+
+ private:
+  Window() = default;
+  WindowPtr window_;
+  RendererPtr renderer_;  // declared after the window: destroyed first
+  bool accelerated_ = false;
+  bool vsync_ = false;
+  bool videoStarted_ = false;
+};
+
+}  // namespace holdline
