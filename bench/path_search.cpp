@@ -76,7 +76,7 @@ class Flood {
   std::array<std::pair<int16_t, int16_t>, kWidth * kHeight> queue_{};
 };
 
-struct Scene {
+struct Layout {
   PhysicsWorld world;
   Log log;
   RandomLayout layout{world};
@@ -87,11 +87,11 @@ struct Scene {
 
 // Layouts of every kind with a start in the spawn rows and a target on the bottom row or just
 // below it, as enemies and the construction check search.
-std::vector<std::unique_ptr<Scene>> MakeScenes() {
+std::vector<std::unique_ptr<Layout>> MakeScenes() {
   Random rng(20240611);
-  std::vector<std::unique_ptr<Scene>> scenes;
+  std::vector<std::unique_ptr<Layout>> scenes;
   for (int i = 0; i < kScenes; ++i) {
-    auto scene = std::make_unique<Scene>();
+    auto scene = std::make_unique<Layout>();
     scene->log.SetEcho(false);
     scene->layout.Build(static_cast<RandomLayout::Kind>(i % static_cast<int>(RandomLayout::Kind::kCount)),
                         rng);
@@ -140,9 +140,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  const std::vector<std::unique_ptr<Scene>> scenes = MakeScenes();
+  const std::vector<std::unique_ptr<Layout>> scenes = MakeScenes();
   for (int i = 0; i < kScenes; ++i) {
-    Scene* scene = scenes[static_cast<size_t>(i)].get();
+    Layout* scene = scenes[static_cast<size_t>(i)].get();
     const LayerMask solid = scene->layout.Solid();
     benchmark::RegisterBenchmark(Name("Reference", i).c_str(), [scene, solid](benchmark::State& state) {
       ReferencePathFinder reference(scene->world, scene->log);

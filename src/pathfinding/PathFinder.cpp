@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "platform/Format.h"
+#include "platform/Scene.h"
 
 namespace holdline {
 namespace {
@@ -52,6 +53,10 @@ void PathFinder::Attach(const PhysicsWorld& physics, Log& log) {
   physics_ = &physics;
   log_ = &log;
   occupancyValid_ = false;
+}
+
+void PathFinder::OnCreate() {
+  Attach(scene().physics(), scene().log());
 }
 
 std::vector<Vec2> PathFinder::GetPath(Vec2 start, Vec2 target) {

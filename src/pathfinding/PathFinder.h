@@ -6,6 +6,9 @@
 // returned matters to the game, so the order in which cells are taken (lowest F, then the node
 // queued first; neighbours queued left, right, down, up) is part of the contract, as are the
 // pass limit and the log lines.
+//
+// A behaviour on every ground enemy and marker template, with no engine callbacks besides its
+// creation step: a copy made in a scene links itself to that scene's physics and log.
 #pragma once
 
 #include <array>
@@ -13,12 +16,13 @@
 #include <vector>
 
 #include "pathfinding/Node.h"
+#include "platform/Behaviour.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 
 namespace holdline {
 
-class PathFinder {
+class PathFinder : public BehaviourOf<PathFinder> {
  public:
   // Passes a search may take before it gives up; the game always uses this value.
   static constexpr int32_t kPassLimit = 1001;
@@ -28,8 +32,10 @@ class PathFinder {
   explicit PathFinder(int32_t passLimit = kPassLimit);
 
   // Links the search to the physics scene whose SolidLayer colliders block cells and to the log
-  // it writes to. Both must outlive the path finder; call before the first GetPath.
+  // it writes to. Both must outlive the path finder. A path finder on a scene object is linked to
+  // its scene at its creation step; one used on its own must be attached before the first GetPath.
   void Attach(const PhysicsWorld& physics, Log& log);
+  void OnCreate() override;
 
   // The route from `start` to `target` (both rounded to whole cells, halves to even): target cell
   // first, ending with the neighbour of the start cell; empty when both are one cell (nothing
