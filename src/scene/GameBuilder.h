@@ -37,8 +37,8 @@ struct GameScene {
 };
 
 // Builds the game into `scene`, which should hold nothing else yet. `level` must have passed the
-// level loader's checks. The behaviours' creation steps have run when this returns; their first
-// activations run with the scene's first frame.
+// level loader's checks. The behaviours' creation steps and first activations run at the scene's
+// first frame (or at Scene::RunPending).
 GameScene BuildGame(Scene& scene, const LevelData& level, const ServicesConfig& services);
 
 }  // namespace holdline

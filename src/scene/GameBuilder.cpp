@@ -1,0 +1,534 @@
+// Builds the game scene from a level.
+//
+// Layout is in logical pixels of a portrait screen (540 x 960 by default), y up from the bottom:
+// the HUD bar across the top, the wave-icon strip just under it, the start / next-wave controls
+// above the shop row at the bottom, and full-screen panels for the menus. UI roots are drawn in
+// creation order, so the order below is the stacking order: HUD and game controls, then the main
+// menu, the pause menu over it (the back key may pause in the main menu, and the player must be
+// able to resume), the end-of-game panels, and the fade over everything.
+//
+// Nothing is instantiated while building: that would run the creation steps and first activations
+// before the controller's fields are set.
+//
+// The wave-icon strip lives in the world, under the camera, so the controller moves it through
+// its transform as it moves every other object: a scaled frame turns the strip's local units
+// (enemyTilesStep per icon) into world units.
+#include "scene/GameBuilder.h"
+
+#include <functional>
+#include <string>
+
+#include "enemies/EnemyController.h"
+#include "game/FloatingText.h"
+#include "game/GameController.h"
+#include "game/Wave.h"
+#include "platform/Format.h"
+#include "platform/GameObject.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "scene/LevelData.h"
+#include "scene/ServicesConfig.h"
+
+namespace holdline {
+
+namespace {
+
+constexpr float kHudHeight = 110.0f;    // pixels
+constexpr float kShopHeight = 130.0f;   // pixels kept free at the bottom for the shop row
+constexpr float kIconSpacing = 1.0f;    // world units between two icons of the strip
+constexpr float kIconSize = 0.7f;       // world units
+constexpr float kCameraDepth = -10.0f;  // the camera looks along +z from here
+
+const Color kPanelColor{0.09f, 0.11f, 0.15f, 1.0f};
+const Color kHudColor{0.08f, 0.1f, 0.13f, 0.85f};
+const Color kButtonColor{0.85f, 0.87f, 0.9f, 1.0f};
+const Color kLightText{0.95f, 0.95f, 0.95f, 1.0f};
+
+std::string ShapeImage(Shape shape) {
+  return std::string(kShapeNames[static_cast<int>(shape)]);
+}
+
+// A sprite showing `look`, `look.size` world units across before the object's scale.
+Sprite LookSprite(const Look& look, const std::string& sortingLayer, float unitsPerWorldUnit = 1.0f) {
+  Sprite sprite;
+  sprite.image = ShapeImage(look.shape);
+  sprite.color = look.color;
+  sprite.sortingLayer = sortingLayer;
+  sprite.pixels = {4.0f, 4.0f};
+  sprite.pixelsPerUnit = 4.0f / (look.size * unitsPerWorldUnit);
+  return sprite;
+}
+
+UiRect Anchored(Vec2 anchor, Vec2 pivot, Vec2 offset, Vec2 size) {
+  UiRect r;
+  r.anchor = anchor;
+  r.pivot = pivot;
+  r.offset = offset;
+  r.size = size;
+  return r;
+}
+
+UiRect Centred(Vec2 offset, Vec2 size) {
+  return Anchored({0.5f, 0.5f}, {0.5f, 0.5f}, offset, size);
+}
+
+UiRect Stretched() {
+  UiRect r;
+  r.stretch = true;
+  return r;
+}
+
+class Builder {
+ public:
+  Builder(Scene& scene, const LevelData& level) : scene_(scene), level_(level) {}
+
+  GameScene Build(const ServicesConfig& services);
+
+ private:
+  GameObject& Ui(std::string name, UiKind kind, ObjectId parent, const UiRect& rect);
+  GameObject& Text(std::string name, ObjectId parent, const UiRect& rect, std::string text,
+                   float fontSize = 28.0f);
+  GameObject& Button(std::string name, ObjectId parent, const UiRect& rect, std::string label,
+                     std::function<void(GameController&)> command);
+  GameObject& Panel(std::string name, Color color);
+  // The three difficulty toggles in a toggle group, "normal" on.
+  void DifficultyToggles(ObjectId panel, Vec2 offset);
+  void WireDifficultyToggles();
+
+  // The strip's local units per world unit: enemyTilesStep of them between two icons.
+  float StripUnitsPerWorldUnit() const;
+
+  void Map();
+  void Templates();
+  void Controller(const ServicesConfig& services);
+  void WaveStrip();
+  void Hud();
+  void Menus();
+
+  Scene& scene_;
+  const LevelData& level_;
+  GameScene out_;
+  GameController* game_ = nullptr;
+  std::vector<ObjectId> enemyTemplates_;  // in the order of level_.enemyKinds
+  std::vector<ObjectId> iconTemplates_;   // likewise
+  ObjectId emptyIcon_;
+  ObjectId rewardText_;
+  ObjectId attackDirection_;
+  std::vector<ObjectId> difficultyToggles_;
+};
+
+GameObject& Builder::Ui(std::string name, UiKind kind, ObjectId parent, const UiRect& rect) {
+  GameObject& o = scene_.Create(std::move(name), parent);
+  o.ui = UiElement{};
+  o.ui->kind = kind;
+  o.ui->rect = rect;
+  return o;
+}
+
+GameObject& Builder::Text(std::string name, ObjectId parent, const UiRect& rect, std::string text,
+                          float fontSize) {
+  GameObject& o = Ui(std::move(name), UiKind::kText, parent, rect);
+  o.ui->text = std::move(text);
+  o.ui->textColor = kLightText;
+  o.ui->fontSize = fontSize;
+  return o;
+}
+
+GameObject& Builder::Button(std::string name, ObjectId parent, const UiRect& rect, std::string label,
+                            std::function<void(GameController&)> command) {
+  GameObject& o = Ui(std::move(name), UiKind::kButton, parent, rect);
+  o.ui->text = std::move(label);
+  o.ui->color = kButtonColor;
+  o.ui->onClick = [game = Ref<GameController>(game_), command = std::move(command)] {
+    if (GameController* g = game.Get()) command(*g);
+  };
+  return o;
+}
+
+GameObject& Builder::Panel(std::string name, Color color) {
+  GameObject& o = Ui(std::move(name), UiKind::kPanel, {}, Stretched());
+  o.ui->color = color;
+  return o;
+}
+
+void Builder::DifficultyToggles(ObjectId panel, Vec2 offset) {
+  Text("difficultyLabel", panel, Centred({offset.x, offset.y + 56.0f}, {300.0f, 36.0f}), "Difficulty", 24.0f);
+  GameObject& group = Ui("difficulty", UiKind::kToggleGroup, panel, Centred(offset, {480.0f, 60.0f}));
+  const char* names[] = {"easy", "normal", "hard"};
+  const char* labels[] = {"Easy", "Normal", "Hard"};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& t = Ui(names[i], UiKind::kToggle, group.id(),
+                       Centred({static_cast<float>(i - 1) * 160.0f, 0.0f}, {150.0f, 56.0f}));
+    t.ui->text = labels[i];
+    t.ui->color = kButtonColor;
+    t.ui->group = group.id();
+    t.ui->SetIsOnWithoutNotify(i == 1);
+    difficultyToggles_.push_back(t.id());
+  }
+}
+
+void Builder::WireDifficultyToggles() {
+  for (ObjectId self : difficultyToggles_) {
+    scene_.Get(self)->ui->onValueChanged = [scene = &scene_, self, game = Ref<GameController>(game_),
+                                            all = difficultyToggles_](bool on) {
+      GameObject* toggle = scene->Get(self);
+      if (!toggle) return;
+      if (GameController* g = game.Get()) g->ChangeDifficulty(*toggle);
+      if (!on) return;
+      // The same choice shows on the other menu's toggles; showing a state is never a flip.
+      for (ObjectId other : all) {
+        GameObject* o = scene->Get(other);
+        if (o && o->ui && o->ui->group != toggle->ui->group)
+          o->ui->SetIsOnWithoutNotify(o->name() == toggle->name());
+      }
+    };
+  }
+}
+
+float Builder::StripUnitsPerWorldUnit() const {
+  const int step = level_.gameController.enemyTilesStep;
+  return step > 0 ? static_cast<float>(step) / kIconSpacing : 1.0f;
+}
+
+void Builder::Map() {
+  const GridData& grid = level_.map.grid;
+  const float width = static_cast<float>(grid.xMax - grid.xMin + 1);
+  const float height = static_cast<float>(grid.yMax - grid.yMin + 1);
+  GameObject& ground = scene_.Create("Ground");
+  ground.SetTag("Ground");
+  ground.SetPosition(
+      {static_cast<float>(grid.xMin + grid.xMax) * 0.5f, static_cast<float>(grid.yMin + grid.yMax) * 0.5f});
+  ground.SetLocalScale({width, height, 1.0f});
+  ground.sprite = Sprite{};
+  ground.sprite->color = Color{0.16f, 0.22f, 0.16f, 1.0f};
+  ground.sprite->sortingLayer = "Ground";
+  ground.sprite->pixelsPerUnit = 4.0f;
+  ColliderDesc box;
+  box.shape = ColliderShape::kBox;
+  box.size = {width, height};
+  box.layer = scene_.physics().Layer("Ground");
+  ground.SetCollider(box);
+  out_.ground = ground.id();
+
+  for (const SceneryData& piece : level_.map.scenery) {
+    GameObject& s = scene_.Create("scenery");
+    s.SetPosition({static_cast<float>(piece.position.x), static_cast<float>(piece.position.y)});
+    s.sprite = LookSprite(piece.look, "Scenery");
+    // One collider per rule: "Obstacle" keeps enemies off (the path finder's solid layers),
+    // "NoBuild" keeps towers off (the construction zone's stopConstr).
+    auto blocker = [&](const char* name, const char* layer) {
+      GameObject& b = scene_.Create(name, s.id());
+      ColliderDesc cell;
+      cell.shape = ColliderShape::kBox;
+      cell.size = {0.9f, 0.9f};
+      cell.layer = scene_.physics().Layer(layer);
+      b.SetCollider(cell);
+    };
+    if (piece.blocksWalking) blocker("walkBlock", "Obstacle");
+    if (piece.blocksBuilding) blocker("buildBlock", "NoBuild");
+  }
+
+  GameObject& spawn = scene_.Create("Spawn");
+  spawn.SetTag("Spawn");
+  spawn.SetPosition(level_.map.spawnPoint);
+  spawn.sprite = LookSprite({Shape::kCircle, Color{0.9f, 0.3f, 0.25f, 0.5f}, 0.9f}, "Ground");
+  spawn.sprite->image = "ring";
+  out_.spawn = spawn.id();
+
+  GameObject& target = scene_.Create("Target");
+  target.SetTag("Target");
+  target.SetPosition(level_.map.target);
+  target.sprite = LookSprite({Shape::kCircle, Color{0.3f, 0.6f, 0.95f, 0.6f}, 0.9f}, "Ground");
+  target.sprite->image = "ring";
+  out_.target = target.id();
+
+  GameObject& arrow = scene_.Create("attackDirection");
+  arrow.SetPosition(level_.map.spawnPoint + Vec2{0.0f, -1.2f});
+  arrow.SetRotation(Quat::FromEulerZ(180.0f));  // the triangle points up; enemies come down
+  arrow.sprite = LookSprite({Shape::kTriangle, Color{0.95f, 0.35f, 0.3f, 0.8f}, 0.6f}, "Effect");
+  attackDirection_ = arrow.id();
+}
+
+void Builder::Templates() {
+  const int enemyLayer = scene_.physics().Layer("Enemy");
+  for (const EnemyKind& kind : level_.enemyKinds) {
+    GameObject& t = scene_.CreateTemplate(kind.name);
+    t.SetTag(kind.air ? "AirEnemy" : "Enemy");
+    t.sprite = LookSprite(kind.look, "Enemy");
+    ColliderDesc circle;
+    circle.radius = kind.collider.radius;
+    circle.dynamic = true;
+    circle.layer = enemyLayer;
+    t.SetCollider(circle);
+    EnemyController& enemy = t.Add<EnemyController>();
+    enemy.speed = kind.speed;
+    enemy.air = kind.air;
+    enemy.passenger = kind.passenger;
+    enemyTemplates_.push_back(t.id());
+    out_.enemyTemplates.emplace_back(kind.name, t.id());
+
+    GameObject& icon = scene_.CreateTemplate("icon:" + kind.name);
+    icon.sprite = LookSprite({kind.look.shape, kind.look.color, kIconSize}, "Hud", StripUnitsPerWorldUnit());
+    iconTemplates_.push_back(icon.id());
+  }
+  for (size_t i = 0; i < level_.enemyKinds.size(); ++i) {
+    const std::string& carried = level_.enemyKinds[i].passengers;
+    if (carried.empty()) continue;
+    for (size_t k = 0; k < level_.enemyKinds.size(); ++k)
+      if (level_.enemyKinds[k].name == carried)
+        scene_.Get(enemyTemplates_[i])->Get<EnemyController>()->passengers =
+            ObjectRef(scene_, enemyTemplates_[k]);
+  }
+  GameObject& empty = scene_.CreateTemplate("icon:none");
+  empty.sprite = LookSprite({Shape::kSquare, Color{0.5f, 0.5f, 0.5f, 0.6f}, kIconSize * 0.6f}, "Hud",
+                            StripUnitsPerWorldUnit());
+  emptyIcon_ = empty.id();
+
+  GameObject& reward = scene_.CreateTemplate("rewardText");
+  FloatingText& motion = reward.Add<FloatingText>();
+  motion.lifetime = level_.rewardText.lifetime;
+  motion.speed = level_.rewardText.speed;
+  GameObject& text = scene_.CreateTemplate("text", reward.id());
+  text.text = WorldText{};
+  text.text->size = 0.4f;
+  rewardText_ = reward.id();
+}
+
+void Builder::Controller(const ServicesConfig& services) {
+  GameObject& o = scene_.Create("GameController");
+  o.SetTag("GameController");
+  GameController& g = o.Add<GameController>();
+  game_ = &g;
+  out_.gameController = o.id();
+  const GameControllerData& d = level_.gameController;
+  g.spawnWait = d.spawnWait;
+  g.waveWait = d.waveWait;
+  g.nextBtnReward = d.nextBtnReward;
+  g.deviation = d.deviation;
+  g.randomSpawn = d.randomSpawn;
+  g.enemyTilesStep = d.enemyTilesStep;
+  g.transitionTime = d.transitionTime;
+  g.startMoney = d.startMoney;
+  g.startLives = d.startLives;
+  g.easy = d.easy;
+  g.normal = d.normal;
+  g.hard = d.hard;
+  g.difficultyReward = d.difficultyReward;
+  g.fixWidth = d.fixWidth;
+  g.constrZonePosition = d.constrZonePosition;
+  g.constrZoneWidth = d.constrZoneWidth;
+  g.constrZoneHeight = d.constrZoneHeight;
+  g.stopConstr = scene_.Mask({"Tower", "NoBuild"});
+  g.spawnPoint = ObjectRef(scene_, out_.spawn);
+  g.target = ObjectRef(scene_, out_.target);
+  g.rewardText = ObjectRef(scene_, rewardText_);
+  g.attackDirection = ObjectRef(scene_, attackDirection_);
+
+  g.LEAD_HIGH_SCORES = services.LEAD_HIGH_SCORES;
+  g.ACH_1000 = services.ACH_1000;
+  g.ACH_2500 = services.ACH_2500;
+  g.ACH_5000 = services.ACH_5000;
+  g.ACH_10000 = services.ACH_10000;
+  g.ACH_TOP_FOR_ALL = services.ACH_TOP_FOR_ALL;
+  g.ACH_TOP_FOR_ALL_STEPS = services.ACH_TOP_FOR_ALL_STEPS;
+  g.ACH_EASY_WALK = services.ACH_EASY_WALK;
+  g.ACH_THE_CHAMPIONS_LEAP = services.ACH_THE_CHAMPIONS_LEAP;
+  g.ACH_HARD_WORK = services.ACH_HARD_WORK;
+  g.ACH_FLAWLESS_VICTORY = services.ACH_FLAWLESS_VICTORY;
+
+  auto sound = [&](const char* name, const char* clip, float length) {
+    GameObject& s = scene_.Create(name, o.id());
+    s.sound = SoundSource{};
+    s.sound->clip = AudioClip{clip, length};
+    return ObjectRef(s);
+  };
+  g.missSound = sound("missSound", "miss", 0.4f);
+  g.newTowerSound = sound("newTowerSound", "newTower", 0.4f);
+  g.sellTowerSound = sound("sellTowerSound", "sellTower", 0.4f);
+
+  GameObject& waves = scene_.Create("Waves");
+  for (size_t i = 0; i < level_.waves.size(); ++i) {
+    const WaveData& data = level_.waves[i];
+    GameObject& w = scene_.Create("Wave " + IntText(static_cast<long long>(i + 1)), waves.id());
+    Wave& wave = w.Add<Wave>();
+    wave.reward = data.reward;
+    wave.hp = data.hp;
+    wave.spawnWait = data.spawnWait;
+    wave.randomSpawn = data.randomSpawn;
+    wave.waveTile = ObjectRef(scene_, emptyIcon_);
+    for (size_t e = 0; e < data.enemies.size(); ++e)
+      for (size_t k = 0; k < level_.enemyKinds.size(); ++k)
+        if (level_.enemyKinds[k].name == data.enemies[e]) {
+          wave.enemies.emplace_back(scene_, enemyTemplates_[k]);
+          if (e == 0) wave.waveTile = ObjectRef(scene_, iconTemplates_[k]);
+        }
+    g.waves.emplace_back(wave);
+  }
+
+  GameObject& audio = scene_.Create("AudioController");
+  audio.SetTag("AudioController");
+}
+
+void Builder::WaveStrip() {
+  const Camera& camera = scene_.camera();
+  const float halfHeight = level_.gameController.fixWidth * (camera.screen.y / camera.screen.x) * 0.5f;
+  const float pixelsPerUnit = camera.screen.y / (2.0f * halfHeight);
+  GameObject& frame = scene_.Create("waveStrip", out_.camera);
+  // Under the HUD bar, the current wave's icon a little left of the centre.
+  frame.SetLocalPosition(
+      {-1.5f * kIconSpacing, halfHeight - (kHudHeight + 40.0f) / pixelsPerUnit, -kCameraDepth});
+  const float scale = 1.0f / StripUnitsPerWorldUnit();
+  frame.SetLocalScale({scale, scale, 1.0f});
+  GameObject& strip = scene_.Create("enemyTiles", frame.id());
+  game_->enemyTiles = strip;
+}
+
+void Builder::Hud() {
+  GameObject& hud =
+      Ui("hud", UiKind::kPanel, {}, Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {}, {540.0f, kHudHeight}));
+  hud.ui->color = kHudColor;
+  hud.ui->rect.size.x = scene_.camera().screen.x;
+  struct Column {
+    const char* caption;
+    const char* name;
+    ObjectRef GameController::*field;
+  };
+  const Column columns[] = {{"Money", "moneyText", &GameController::moneyText},
+                            {"Lives", "livesText", &GameController::livesText},
+                            {"Score", "scoreText", &GameController::scoreText},
+                            {"Wave", "waveNumberText", &GameController::waveNumberText},
+                            {"Next in", "clockText", &GameController::clockText}};
+  float x = 10.0f;
+  for (const Column& c : columns) {
+    Text(std::string(c.name) + "Caption", hud.id(),
+         Anchored({0.0f, 1.0f}, {0.0f, 1.0f}, {x, -8.0f}, {88.0f, 24.0f}), c.caption, 16.0f);
+    game_->*c.field =
+        Text(c.name, hud.id(), Anchored({0.0f, 1.0f}, {0.0f, 1.0f}, {x, -34.0f}, {88.0f, 40.0f}), "");
+    x += 90.0f;
+  }
+  game_->difficultyText =
+      Text("difficultyText", hud.id(), Anchored({0.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 6.0f}, {200.0f, 24.0f}),
+           "", 16.0f);
+  // The clock shows a full interval until the first wave starts, as after every reset.
+  game_->clockText->ui->text = ShortestFloat(level_.gameController.waveWait);
+  Button("Pause", hud.id(), Anchored({1.0f, 0.5f}, {1.0f, 0.5f}, {-10.0f, 0.0f}, {80.0f, 64.0f}), "Pause",
+         [](GameController& g) { g.Pause(); });
+
+  // The start control covers the next-wave control until the game has started, and the
+  // placeholder covers it for a moment after every wave start, so neither can be tapped then.
+  const UiRect next = Anchored({1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, kShopHeight + 16.0f}, {150.0f, 64.0f});
+  Button("Next", {}, next, "Next wave", [](GameController& g) { g.Next(); });
+  GameObject& placeholder = Ui("placeholderNext", UiKind::kImage, {}, next);
+  placeholder.ui->color = Color{0.35f, 0.37f, 0.4f, 1.0f};
+  placeholder.ui->text = "...";
+  placeholder.SetActive(false);
+  game_->placeholderNext = placeholder;
+  game_->startButton =
+      Button("Start", {}, Anchored({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kShopHeight + 12.0f}, {508.0f, 72.0f}),
+             "Start", [](GameController& g) { g.Started(); });
+
+  GameObject& blocking =
+      Text("blockingText", {}, Centred({0.0f, 120.0f}, {500.0f, 60.0f}), "The path must stay open!", 30.0f);
+  blocking.SetTag("BlockingText");
+  blocking.ui->textColor = Color::Red();
+  blocking.SetActive(false);
+  game_->blockingText = blocking;
+}
+
+void Builder::Menus() {
+  GameObject& main = Panel("mainMenu", kPanelColor);
+  Text("title", main.id(), Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -120.0f}, {500.0f, 80.0f}), "Holdline",
+       56.0f);
+  Button("NewGame", main.id(), Centred({0.0f, 150.0f}, {300.0f, 80.0f}), "New game",
+         [](GameController& g) { g.ClickNewGame(); });
+  DifficultyToggles(main.id(), {0.0f, 10.0f});
+  Button("HighScore", main.id(), Centred({0.0f, -120.0f}, {300.0f, 64.0f}), "High scores",
+         [](GameController& g) { g.ClickHighScore(); });
+  Button("Achievements", main.id(), Centred({0.0f, -200.0f}, {300.0f, 64.0f}), "Achievements",
+         [](GameController& g) { g.ClickAchievements(); });
+  Button("Quit", main.id(), Centred({0.0f, -280.0f}, {300.0f, 64.0f}), "Quit",
+         [](GameController& g) { g.QuitGame(); });
+  game_->mainMenu = main;
+  out_.mainMenu = main.id();
+
+  auto restartAndMenu = [&](ObjectId panel, float y) {
+    Button("Restart", panel, Centred({0.0f, y}, {300.0f, 72.0f}), "Restart",
+           [](GameController& g) { g.ClickRestart(); });
+    Button("MainMenu", panel, Centred({0.0f, y - 90.0f}, {300.0f, 72.0f}), "Main menu",
+           [](GameController& g) { g.ClickMainMenu(); });
+  };
+
+  GameObject& pause = Panel("pauseMenu", Color{0.0f, 0.0f, 0.0f, 0.7f});
+  Text("title", pause.id(), Centred({0.0f, 300.0f}, {400.0f, 70.0f}), "Paused", 48.0f);
+  Button("Resume", pause.id(), Centred({0.0f, 180.0f}, {300.0f, 72.0f}), "Resume",
+         [](GameController& g) { g.Resume(); });
+  restartAndMenu(pause.id(), 90.0f);
+  DifficultyToggles(pause.id(), {0.0f, -150.0f});
+  pause.SetActive(false);
+  game_->pauseMenu = pause;
+  out_.pauseMenu = pause.id();
+
+  GameObject& over = Panel("gameOverMenu", Color{0.15f, 0.03f, 0.03f, 0.9f});
+  Text("title", over.id(), Centred({0.0f, 260.0f}, {400.0f, 70.0f}), "Game over", 48.0f);
+  Text("scoreCaption", over.id(), Centred({0.0f, 170.0f}, {300.0f, 36.0f}), "Score", 24.0f);
+  game_->gameOverScoreText =
+      Text("gameOverScoreText", over.id(), Centred({0.0f, 120.0f}, {300.0f, 56.0f}), "", 40.0f);
+  restartAndMenu(over.id(), 0.0f);
+  over.SetActive(false);
+  game_->gameOverMenu = over;
+  out_.gameOverMenu = over.id();
+
+  GameObject& win = Panel("winMenu", Color{0.03f, 0.12f, 0.05f, 0.9f});
+  Text("title", win.id(), Centred({0.0f, 300.0f}, {400.0f, 70.0f}), "Victory", 48.0f);
+  const struct {
+    const char* caption;
+    const char* name;
+    ObjectRef GameController::*field;
+    float y;
+  } lines[] = {
+      {"Lives bonus", "livesBonusScoreText", &GameController::livesBonusScoreText, 210.0f},
+      {"Difficulty bonus", "difficultyBunusScoreText", &GameController::difficultyBunusScoreText, 160.0f},
+      {"Score", "winScoreText", &GameController::winScoreText, 110.0f}};
+  for (const auto& line : lines) {
+    Text(std::string(line.name) + "Caption", win.id(), Centred({-90.0f, line.y}, {220.0f, 44.0f}),
+         line.caption, 24.0f);
+    game_->*line.field = Text(line.name, win.id(), Centred({120.0f, line.y}, {160.0f, 44.0f}), "", 32.0f);
+  }
+  restartAndMenu(win.id(), 0.0f);
+  win.SetActive(false);
+  game_->winMenu = win;
+  out_.winMenu = win.id();
+
+  WireDifficultyToggles();
+
+  // Created last: drawn over everything and, while shown, it takes every tap.
+  GameObject& fade = Ui("menuTransitionImg", UiKind::kImage, {}, Stretched());
+  fade.ui->color = Color{0.0f, 0.0f, 0.0f, 0.0f};
+  fade.SetActive(false);
+  game_->menuTransitionImg = fade;
+}
+
+GameScene Builder::Build(const ServicesConfig& services) {
+  scene_.SetSortingLayers(
+      {"Ground", "Scenery", "Marker", "Tower", "Enemy", "Bullet", "Effect", "Text", "Hud"});
+  GameObject& camera = scene_.Create("Main Camera");
+  camera.SetPosition({0.0f, level_.cameraDrag.startPositionY, kCameraDepth});
+  scene_.camera().object = camera.id();
+  out_.camera = camera.id();
+
+  Map();
+  Templates();
+  Controller(services);
+  WaveStrip();
+  Hud();
+  Menus();
+  return out_;
+}
+
+}  // namespace
+
+GameScene BuildGame(Scene& scene, const LevelData& level, const ServicesConfig& services) {
+  return Builder(scene, level).Build(services);
+}
+
+}  // namespace holdline
