@@ -22,6 +22,7 @@
 #include "game/FloatingText.h"
 #include "game/GameController.h"
 #include "game/Wave.h"
+#include "pathfinding/PathFinder.h"
 #include "platform/Format.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
@@ -57,6 +58,15 @@ Sprite LookSprite(const Look& look, const std::string& sortingLayer, float units
   sprite.pixels = {4.0f, 4.0f};
   sprite.pixelsPerUnit = 4.0f / (look.size * unitsPerWorldUnit);
   return sprite;
+}
+
+// A hidden ring around an enemy template, shown while an effect (freeze, bash) is on.
+ObjectRef EffectRing(GameObject& enemy, const char* name, const Look& look, Color color) {
+  GameObject& ring = enemy.scene().CreateTemplate(name, enemy.id());
+  ring.sprite = LookSprite({look.shape, color, look.size * 1.35f}, "Effect");
+  ring.sprite->image = "ring";
+  ring.SetActive(false);
+  return ring;
 }
 
 UiRect Anchored(Vec2 anchor, Vec2 pivot, Vec2 offset, Vec2 size) {
@@ -264,6 +274,15 @@ void Builder::Templates() {
     enemy.speed = kind.speed;
     enemy.air = kind.air;
     enemy.passenger = kind.passenger;
+    enemy.barLenght = kind.barLenght;
+    enemy.barPositionY = kind.barPositionY;
+    enemy.freezeSpeed = kind.freezeSpeed;
+    enemy.bashSpeed = kind.bashSpeed;
+    enemy.debuffTime = kind.debuffTime;
+    enemy.freezeEffect = EffectRing(t, "freezeEffect", kind.look, Color{0.55f, 0.85f, 1.0f, 0.9f});
+    enemy.bashEffect = EffectRing(t, "bashEffect", kind.look, Color{1.0f, 0.65f, 0.2f, 0.9f});
+    // Towers and the scenery's walk blockers keep ground enemies off a cell.
+    if (!kind.air) t.Add<PathFinder>().SolidLayer = scene_.Mask({"Tower", "Obstacle"});
     enemyTemplates_.push_back(t.id());
     out_.enemyTemplates.emplace_back(kind.name, t.id());
 
