@@ -39,6 +39,9 @@ void GameController::OnFrame() {
   Scene& s = scene();
   if (s.platform().kind != PlatformKind::kAndroid || !s.input().backKey) return;
   if (IsShown(gameOverMenu) || IsShown(winMenu)) return;
+  // A pause during a fade would freeze it with the black image over every control, Resume
+  // included, and nothing could end the pause any more.
+  if (IsShown(menuTransitionImg)) return;
   Pause();
 }
 

@@ -154,7 +154,7 @@ class GameController : public BehaviourOf<GameController> {
   void OnCreate() override;
   // Signs in, fills the texts, links the ground's click and builds the wave icons.
   void OnStart() override;
-  // On Android only: the back key pauses, unless the game-over or win panel is shown.
+  // On Android only: the back key pauses, unless the game-over or win panel or the fade is shown.
   void OnFrame() override;
 
   // --- Commands (bound to controls) ----------------------------------------------------------

@@ -70,7 +70,9 @@ Routine GameController::SpawnEnemies(int i) {
 Routine GameController::CheckWinningCondition() {
   while (true) {
     if (!scene().FindWithTag("Enemy") && !scene().FindWithTag("AirEnemy")) {
-      Win();
+      // The last enemy may have taken the last life in this very frame: that game is lost, and
+      // time stops only from the next frame, so the check must not win it as well.
+      if (currentLives > 0) Win();
       co_return;
     }
     co_await Wait(0.5f);

@@ -251,6 +251,21 @@ INSTANTIATE_TEST_SUITE_P(Platforms, BackKeyTest,
                                            BackKeyCase{PlatformKind::kAndroid, "winMenu", false},
                                            BackKeyCase{PlatformKind::kDesktop, nullptr, false}));
 
+TEST_F(GameFlowTest, TheBackKeyDoesNotFreezeAFade) {
+  Build();
+  GameController& g = Game();
+  scene.platform().kind = PlatformKind::kAndroid;
+  g.ClickNewGame();
+  FrameInput back;
+  back.backKey = true;
+  scene.RunFrame(back);
+  EXPECT_FALSE(Shown(g.pauseMenu));
+  ASSERT_TRUE(RunUntil([&] { return !Shown(g.menuTransitionImg); }, 200));
+  EXPECT_FALSE(Shown(g.mainMenu));
+  scene.RunFrame(back);  // once the fade is over the key pauses again
+  EXPECT_TRUE(Shown(g.pauseMenu));
+}
+
 TEST_F(GameFlowTest, LosingTheLastLifeEndsTheGameOnce) {
   Build();
   GameController& g = Game();

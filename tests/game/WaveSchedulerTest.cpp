@@ -2,13 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "GameFixture.h"
 
 namespace holdline::test {
 namespace {
+
+// Runs `action` once, in the frame-tick phase of the next frame.
+class FrameAction : public BehaviourOf<FrameAction> {
+ public:
+  std::function<void()> action;
+  void OnFrame() override {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
 
 class WaveSchedulerTest : public GameTest {
  protected:
@@ -248,6 +259,33 @@ TEST_F(WaveSchedulerTest, TheWinComesAtTheFirstCheckThatFindsNoEnemy) {
   EXPECT_LE(won - lastEnemySeen, 0.5f + 1e-3f);
   EXPECT_EQ(TextOf(g.livesText), "16");
   EXPECT_EQ(TextOf(g.livesBonusScoreText), "320");
+}
+
+TEST_F(WaveSchedulerTest, AGameLostInTheFrameOfAWinCheckIsNotWonAsWell) {
+  GameOptions options;
+  options.waveCount = 1;
+  options.enemiesPerWave = 1;
+  Build(options);
+  GameController& g = Game();
+  g.Started();
+  // The check begins 1 s after the only enemy appeared and finds it; the next one is due at
+  // 1.5 s after the start, in frame 91.
+  Frames(89);
+  ASSERT_EQ(Enemies().size(), 1u);
+  g.ChangeScore(40);
+  g.currentLives = 1;
+  // In that frame's ticks, before the routines, the enemy arrives with the last life.
+  EnemyController* last = Enemies()[0];
+  scene.Create("arrival").Add<FrameAction>().action = [&] {
+    g.SubtractLife();
+    last->DestroyObject(false);
+  };
+  scene.RunFrame();
+  EXPECT_TRUE(Shown(g.gameOverMenu));
+  EXPECT_FALSE(Shown(g.winMenu));
+  EXPECT_EQ(g.score, 40);
+  Frames(120);
+  EXPECT_FALSE(Shown(g.winMenu));
 }
 
 TEST_F(WaveSchedulerTest, ACarrierReleasesThreePassengersWithHalfItsHealth) {
