@@ -1,6 +1,7 @@
 #include "app/GameSession.h"
 
 #include "scene/EmbeddedData.h"
+#include "scene/GameBuilder.h"
 
 namespace holdline {
 
@@ -19,8 +20,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
     error = services.error;
     return nullptr;
   }
-  std::unique_ptr<GameSession> session(
-      new GameSession(std::move(*level.value), std::move(*services.value)));
+  std::unique_ptr<GameSession> session(new GameSession(std::move(*level.value), std::move(*services.value)));
   // The scene comes first so the profile can log into its log; the profile's store is handed to
   // the scene before anything reads a setting.
   session->scene_ = std::make_unique<Scene>(options.seed);
@@ -28,6 +28,9 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   scene.platform().kind = options.platform;
   session->profile_ = Profile::Open(options.profileDir, scene.log());
   scene.UseSettings(session->profile_->settings());
+  session->game_ = BuildGame(scene, session->level_, session->services_);
+  // First activations now (texts filled, icons made), without a frame: time moves only when a
+  // command says so, and the first `state` already shows the main menu as a player sees it.
   scene.RunPending();
   return session;
 }

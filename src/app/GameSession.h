@@ -9,6 +9,7 @@
 #include "app/Profile.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
+#include "scene/GameBuilder.h"
 #include "scene/LevelData.h"
 #include "scene/LevelLoader.h"
 #include "scene/ServicesConfig.h"
@@ -39,6 +40,8 @@ class GameSession {
   Scene& scene() { return *scene_; }
   Profile& profile() { return *profile_; }
   const LevelData& level() const { return level_; }
+  // What the builder made.
+  const GameScene& game() const { return game_; }
 
  private:
   GameSession(LevelData level, ServicesConfig services)
@@ -48,6 +51,7 @@ class GameSession {
   ServicesConfig services_;
   std::unique_ptr<Profile> profile_;
   std::unique_ptr<Scene> scene_;
+  GameScene game_;
 };
 
 }  // namespace holdline

@@ -153,7 +153,10 @@ std::string ParseJson(std::string_view line, Json& out) {
   try {
     out = Json::parse(line.begin(), line.end(), watch);
   } catch (const Json::exception& e) {
-    return std::string("not JSON: ") + e.what();
+    // what() starts with the library's own tag ("[json.exception.parse_error.101] "): drop it.
+    const std::string_view what = e.what();
+    const size_t tag = what.starts_with("[") ? what.find("] ") : std::string_view::npos;
+    return "not JSON: " + std::string(tag == std::string_view::npos ? what : what.substr(tag + 2));
   }
   if (!repeated.empty()) return "field \"" + repeated + "\" given twice";
   return {};

@@ -21,6 +21,17 @@ std::string PointText(Vec2 p) {
   return "(" + ShortestFloat(p.x) + ", " + ShortestFloat(p.y) + ")";
 }
 
+// "\"name\"", with the panel it belongs to when it is part of one: "\"Quit\" on \"mainMenu\"".
+std::string Describe(const Scene& scene, ObjectId id) {
+  const GameObject* o = scene.Get(id);
+  if (!o) return "nothing";
+  const GameObject* root = o;
+  while (const GameObject* up = scene.Get(root->parent())) root = up;
+  std::string text = "\"" + o->name() + "\"";
+  if (root != o) text += " on \"" + root->name() + "\"";
+  return text;
+}
+
 // Reads one line into `line`, keeping at most `limit` + 1 bytes of it (so a longer line is seen
 // as too long without holding it all); a "\r" before the line break is dropped. False at the end
 // of input with nothing read.
@@ -167,9 +178,7 @@ Json ScriptRunner::Press(const std::string& control) {
     return Error("control \"" + control + "\" lies off the screen at " + PointText(centre));
   const ObjectId top = scene_.HitTest(centre);
   if (top != shown->id()) {
-    const GameObject* cover = scene_.Get(top);
-    return Error("control \"" + control + "\" is covered by \"" + (cover ? cover->name() : std::string("?")) +
-                 "\"");
+    return Error("control \"" + control + "\" is covered by " + Describe(scene_, top));
   }
   if (Frame(FrameInput::Down(centre))) Frame(FrameInput::Up(centre));
   return Ok();

@@ -3,6 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/AudioController.h"
+#include "enemies/EnemyController.h"
+#include "game/FloatingText.h"
+#include "game/GameController.h"
+#include "pathfinding/PathFinder.h"
 #include "platform/Format.h"
 #include "scene/LevelData.h"
 
@@ -54,6 +59,32 @@ Json Skeleton() {
   return s;
 }
 
+// Whether the object is there and shown (it and all its parents active).
+bool Shown(const ObjectRef& object) {
+  const GameObject* o = object.Get();
+  return o && o->ActiveInHierarchy() && !o->DestroyPending();
+}
+
+// The text a UI text or a world text shows; "" for a missing object.
+std::string TextOf(const ObjectRef& object) {
+  const GameObject* o = object.Get();
+  if (!o) return {};
+  if (o->ui) return o->ui->text;
+  if (o->text) return o->text->text;
+  return {};
+}
+
+// A snapshot key and the controller's reference to the object it reads.
+using RefField = std::pair<const char*, ObjectRef GameController::*>;
+
+void ReadTexts(Json& texts, const GameController& game, std::initializer_list<RefField> fields) {
+  for (const auto& [key, ref] : fields) texts[key] = TextOf(game.*ref);
+}
+
+void ReadShown(Json& shown, const GameController& game, std::initializer_list<RefField> fields) {
+  for (const auto& [key, ref] : fields) shown[key] = Shown(game.*ref);
+}
+
 }  // namespace
 
 Json JsonFloat(float value) {
@@ -68,10 +99,10 @@ Json JsonPoint(Vec2 point) {
 Json Snapshot::Take() {
   Json s = Skeleton();
   const GameObject* controller = scene_.FindWithTag("GameController");
-  const GameController* game = nullptr;
-  (void)controller;
+  const GameController* game = controller ? controller->Get<GameController>() : nullptr;
   Flow(s, game);
   Waves(s, game);
+  FloatingTexts(s);
   Money(s, game);
   Construction(s, game);
   Towers(s, game);
@@ -85,25 +116,175 @@ Json Snapshot::Take() {
 }
 
 LayerMask Snapshot::SolidLayers() {
-  return scene_.Mask({"Tower"});
+  const GameObject* controller = scene_.FindWithTag("GameController");
+  const GameController* game = controller ? controller->Get<GameController>() : nullptr;
+  if (const GameObject* marker = game ? game->constrZoneMarker.Get() : nullptr)
+    if (const PathFinder* finder = marker->Get<PathFinder>()) return finder->SolidLayer;
+  // No marker template yet: the layers the scene builder gives to what keeps enemies off a cell,
+  // the towers and the scenery's walk blockers.
+  return scene_.Mask({"Tower", "Obstacle"});
 }
 
-void Snapshot::Flow(Json& s, const GameController*) {
+const GameObject* Snapshot::Control(std::string_view name) const {
+  // Controls of one name may sit on several panels: the shown one speaks for them.
+  const GameObject* first = nullptr;
+  for (ObjectId id : scene_.Objects()) {
+    const GameObject* o = scene_.Get(id);
+    if (!o || !o->ui || o->name() != name) continue;
+    if (o->ActiveInHierarchy()) return o;
+    if (!first) first = o;
+  }
+  return first;
+}
+
+void Snapshot::Flow(Json& s, const GameController* game) {
   s["time"] = JsonFloat(scene_.time().Time());
   s["timeScale"] = JsonFloat(scene_.time().TimeScale());
+  for (const char* name : {"easy", "normal", "hard"})
+    if (const GameObject* toggle = Control(name)) s["toggles"][name] = toggle->ui->isOn;
+  if (!game) return;
+  s["difficulty"] = game->DifficultyLevel();
+  s["armor"] = JsonFloat(game->armor);
+  using G = GameController;
+  ReadTexts(s["texts"], *game,
+            {{"difficulty", &G::difficultyText},
+             {"gameOverScore", &G::gameOverScoreText},
+             {"winScore", &G::winScoreText},
+             {"livesBonus", &G::livesBonusScoreText},
+             {"difficultyBonus", &G::difficultyBunusScoreText}});
+  ReadShown(s["shown"], *game,
+            {{"mainMenu", &G::mainMenu},
+             {"pauseMenu", &G::pauseMenu},
+             {"gameOverMenu", &G::gameOverMenu},
+             {"winMenu", &G::winMenu},
+             {"startButton", &G::startButton},
+             {"attackDirection", &G::attackDirection}});
+  s["fade"]["shown"] = Shown(game->menuTransitionImg);
+  if (const GameObject* fade = game->menuTransitionImg.Get(); fade && fade->ui)
+    s["fade"]["alpha"] = JsonFloat(fade->ui->color.a);
 }
 
-void Snapshot::Waves(Json&, const GameController*) {}
+void Snapshot::Waves(Json& s, const GameController* game) {
+  if (!game) return;
+  s["wave"] = game->currentWave;
+  s["waves"] = game->waves.size();
+  if (const GameObject* strip = game->enemyTiles.Get()) s["stripX"] = JsonFloat(strip->LocalPosition().x);
+  Json icons = Json::array();
+  for (size_t i = 0; i < game->EnemyIcons().size(); ++i)
+    if (Shown(game->EnemyIcons()[i])) icons.push_back(i);
+  s["waveIcons"] = std::move(icons);
+  using G = GameController;
+  ReadTexts(s["texts"], *game, {{"wave", &G::waveNumberText}, {"clock", &G::clockText}});
+  ReadShown(s["shown"], *game, {{"placeholderNext", &G::placeholderNext}});
+}
 
-void Snapshot::Money(Json&, const GameController*) {}
+void Snapshot::FloatingTexts(Json& s) {
+  // A copy of the rewardText template is a root carrying FloatingText; the first world text in it
+  // is what it shows.
+  Json& out = s["floatingTexts"];
+  for (ObjectId id : scene_.Objects()) {
+    const GameObject* root = scene_.Get(id);
+    if (!root || root->parent() || !root->Get<FloatingText>() || !root->ActiveInHierarchy()) continue;
+    const GameObject* shown = FirstWorldText(*root);
+    if (!shown) continue;
+    const Color c = shown->text->color;
+    const Vec3 p = shown->Position();
+    out.push_back({{"text", shown->text->text},
+                   {"x", JsonFloat(p.x)},
+                   {"y", JsonFloat(p.y)},
+                   {"color", {JsonFloat(c.r), JsonFloat(c.g), JsonFloat(c.b), JsonFloat(c.a)}}});
+  }
+}
 
-void Snapshot::Construction(Json&, const GameController*) {}
+const GameObject* Snapshot::FirstWorldText(const GameObject& root) const {
+  if (root.text) return &root;
+  for (ObjectId child : root.children())
+    if (const GameObject* c = scene_.Get(child))
+      if (const GameObject* found = FirstWorldText(*c)) return found;
+  return nullptr;
+}
 
-void Snapshot::Towers(Json&, const GameController*) {}
+void Snapshot::Money(Json& s, const GameController* game) {
+  if (!game) return;
+  s["money"] = game->currentMoney;
+  s["lives"] = game->currentLives;
+  s["score"] = game->score;
+  using G = GameController;
+  ReadTexts(s["texts"], *game,
+            {{"money", &G::moneyText}, {"lives", &G::livesText}, {"score", &G::scoreText}});
+}
 
-void Snapshot::Enemies(Json&) {}
+void Snapshot::Construction(Json& s, const GameController* game) {
+  if (!game) return;
+  s["zoneShown"] = !game->Markers().empty();
+  using G = GameController;
+  ReadTexts(s["texts"], *game,
+            {{"cost", &G::costText},
+             {"damage", &G::damageText},
+             {"range", &G::rangeText},
+             {"fireRate", &G::fireRateText},
+             {"towerName", &G::towerNameText},
+             {"description", &G::descriptionText}});
+  ReadShown(s["shown"], *game,
+            {{"characteristicsMenu", &G::characteristicsMenu}, {"blockingText", &G::blockingText}});
+  // selectedTower (its towerName), markers and shop: filled by the construction subsystem.
+}
 
-void Snapshot::Bullets(Json&) {}
+void Snapshot::Towers(Json& s, const GameController* game) {
+  if (!game) return;
+  if (game->pressedTower.object()) s["pressedTower"] = game->pressedTower.id().Packed();
+  if (const GameObject* button = game->upgradeButton.Get(); button && button->ui)
+    s["upgradeButtonPressable"] = button->ui->pressable;
+  using G = GameController;
+  ReadTexts(s["texts"], *game,
+            {{"costUp", &G::costTextUp},
+             {"damageUp", &G::damageTextUp},
+             {"rangeUp", &G::rangeTextUp},
+             {"fireRateUp", &G::fireRateTextUp},
+             {"costUpPlus", &G::costTextUpPlus},
+             {"damagePlus", &G::damageTextPlus},
+             {"rangePlus", &G::rangeTextPlus},
+             {"fireRatePlus", &G::fireRateTextPlus},
+             {"towerNameUp", &G::towerNameTextUp},
+             {"sell", &G::sellText},
+             {"buffValue", &G::buffValue}});
+  ReadShown(s["shown"], *game,
+            {{"upgradeMenu", &G::upgradeMenu},
+             {"upgradingMenu", &G::upgradingMenu},
+             {"buffCanvas", &G::buffCanvas},
+             {"upgradeButton", &G::upgradeButton}});
+  // towers: filled by the towers subsystem.
+}
+
+void Snapshot::Enemies(Json& s) {
+  Json& out = s["enemies"];
+  for (const char* tag : {"Enemy", "AirEnemy"})
+    for (ObjectId id : scene_.FindAllWithTag(tag)) {
+      const GameObject* o = scene_.Get(id);
+      const EnemyController* e = o ? o->Get<EnemyController>() : nullptr;
+      if (!e) continue;
+      const Vec3 p = o->Position();
+      const GameObject* bar = e->GreenBar().Get();
+      out.push_back({{"id", id.Packed()},
+                     {"kind", o->name()},
+                     {"air", e->air},
+                     {"passenger", e->passenger},
+                     {"x", JsonFloat(p.x)},
+                     {"y", JsonFloat(p.y)},
+                     {"rotation", JsonFloat(o->Rotation().EulerZ())},
+                     {"next", JsonPoint(e->NextPosition())},
+                     {"hp", e->hp},
+                     {"currentHp", e->currentHp},
+                     {"reward", e->reward},
+                     {"greenBar", bar ? JsonFloat(bar->LocalScale().x) : Json(0)},
+                     {"frozen", e->Frozen()},
+                     {"bashed", e->Bashed()}});
+    }
+}
+
+void Snapshot::Bullets(Json&) {
+  // bullets: filled by the towers subsystem (projectiles).
+}
 
 void Snapshot::CameraView(Json& s) {
   const Camera& camera = scene_.camera();
@@ -120,13 +301,27 @@ void Snapshot::Audio(Json& s) {
   // As the game reads them: a switch never stored counts as on.
   out["soundsKey"] = settings.GetInt("soundsKey", 1);
   out["musicKey"] = settings.GetInt("musicKey", 1);
-  for (const char* name : {"soundsVolume", "musicVolume"}) {
+  const GameObject* holder = scene_.FindWithTag("AudioController");
+  const AudioController* audio = holder ? holder->Get<AudioController>() : nullptr;
+  if (!audio) return;
+  auto volume = [&](const AudioMixer* mixer, const char* parameter) {
     float db = 0.0f;
-    if (scene_.mixer().GetFloat(name, db)) s["mixers"][name] = JsonFloat(db);
-  }
+    if (mixer && mixer->GetFloat(parameter, db)) s["mixers"][parameter] = JsonFloat(db);
+  };
+  volume(audio->soundsMixer, "soundsVolume");
+  volume(audio->musicMixer, "musicVolume");
+  const std::pair<const char*, const ObjectRef*> toggles[] = {{"Sounds", &audio->toggleSound},
+                                                              {"Music", &audio->toggleMusic},
+                                                              {"SoundsPause", &audio->toggleSoundPause},
+                                                              {"MusicPause", &audio->toggleMusicPause}};
+  for (const auto& [key, ref] : toggles)
+    if (const GameObject* toggle = ref->Get(); toggle && toggle->ui) s["toggles"][key] = toggle->ui->isOn;
 }
 
-void Snapshot::Services(Json&, const GameController*) {}
+void Snapshot::Services(Json&, const GameController*) {
+  // achievements, scores and the leaderboard and achievements screens: filled by the services
+  // subsystem.
+}
 
 void Snapshot::Map(Json& s) {
   if (const GameObject* spawn = scene_.FindWithTag("Spawn")) s["spawn"] = JsonPoint(spawn->Position().xy());

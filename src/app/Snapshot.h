@@ -8,8 +8,11 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 #include "platform/Physics.h"
+#include "platform/Ref.h"
 #include "platform/Scene.h"
 
 namespace holdline {
@@ -30,13 +33,16 @@ class Snapshot {
 
   // Every field of the `state` reply (without "ok").
   Json Take();
-  // The layers a path search and the `solid` field count as blocking.
+  // The layers a path search and the `solid` field count as blocking: the SolidLayer of the
+  // marker template's path finder, or "Tower" and "Obstacle" while the game has no marker template.
   LayerMask SolidLayers();
 
  private:
-  // One part per subsystem; each writes only its own fields of `s`.
+  // One part per subsystem; each writes only its own fields of `s`. `game` may be null (a scene
+  // without the game).
   void Flow(Json& s, const GameController* game);
   void Waves(Json& s, const GameController* game);
+  void FloatingTexts(Json& s);
   void Money(Json& s, const GameController* game);
   void Construction(Json& s, const GameController* game);
   void Towers(Json& s, const GameController* game);
@@ -46,6 +52,11 @@ class Snapshot {
   void Audio(Json& s);
   void Services(Json& s, const GameController* game);
   void Map(Json& s);
+
+  // The UI control of that name that is shown, else the first one made; null if none.
+  const GameObject* Control(std::string_view name) const;
+  // The object itself or its first descendant (depth first) with a world text; null if none.
+  const GameObject* FirstWorldText(const GameObject& root) const;
 
   Scene& scene_;
 };
