@@ -182,19 +182,19 @@ void EnemyController::Health(int dmg, bool freeze, bool bash) {
 }
 
 Routine EnemyController::Freeze() {
-  if (GameObject* effect = freezeEffect.Get()) effect->SetActive(true);
-  freezeMod = freezeSpeed;
-  co_await Wait(debuffTime);
-  if (GameObject* effect = freezeEffect.Get()) effect->SetActive(false);
-  freezeMod = 1.0f;
+  return SlowDown(freezeEffect, freezeMod, freezeSpeed);
 }
 
 Routine EnemyController::Bash() {
-  if (GameObject* effect = bashEffect.Get()) effect->SetActive(true);
-  bashMod = bashSpeed;
+  return SlowDown(bashEffect, bashMod, bashSpeed);
+}
+
+Routine EnemyController::SlowDown(ObjectRef effect, float& mod, float factor) {
+  if (GameObject* shown = effect.Get()) shown->SetActive(true);
+  mod = factor;
   co_await Wait(debuffTime);
-  if (GameObject* effect = bashEffect.Get()) effect->SetActive(false);
-  bashMod = 1.0f;
+  if (GameObject* shown = effect.Get()) shown->SetActive(false);
+  mod = 1.0f;
 }
 
 bool EnemyController::Frozen() const {

@@ -90,6 +90,8 @@ class EnemyController : public BehaviourOf<EnemyController> {
  private:
   Routine Freeze();
   Routine Bash();
+  // Shows `effect` and sets `mod` to `factor` for debuffTime; `mod` is a field of this enemy.
+  Routine SlowDown(ObjectRef effect, float& mod, float factor);
   float freezeMod = 1.0f;
   RoutineHandle freezeCor;
   float bashMod = 1.0f;
