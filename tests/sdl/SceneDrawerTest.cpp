@@ -226,7 +226,8 @@ TEST_F(DrawTest, ShapesCoverTheirOutline) {
   const Case cases[] = {
       {"circle", {0.3f, 0.3f}, {0.45f, 0.45f}},   {"ring", {0.0f, 0.45f}, {0.0f, 0.0f}},
       {"diamond", {0.2f, 0.2f}, {0.35f, 0.35f}},  {"triangle", {0.0f, 0.4f}, {-0.4f, 0.4f}},
-      {"rounded", {0.38f, 0.0f}, {0.47f, 0.47f}}, {"square", {0.47f, 0.47f}, {0.55f, 0.0f}},
+      {"rounded", {0.38f, 0.0f}, {0.47f, 0.47f}}, {"hexagon", {0.45f, 0.0f}, {0.3f, 0.46f}},
+      {"hexagon", {0.0f, 0.4f}, {0.0f, 0.47f}},   {"square", {0.47f, 0.47f}, {0.55f, 0.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);

@@ -19,7 +19,8 @@ float Peak(const std::vector<float>& s) {
 
 TEST(SoundSynthTest, EveryGameSoundIsAudibleAtItsLengthAndStartsAndEndsSilent) {
   SoundSynth synth;
-  for (const char* name : {"shot", "frost", "rocket", "quake", "miss", "build", "sell", "music"}) {
+  for (const char* name : {"shot", "frost", "rocket", "missile", "quake", "miss", "build", "sell", "music",
+                           "frostShot", "rocketLaunch", "missileLaunch", "newTower", "sellTower"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(synth.Has(name));
     for (float asked : {0.0f, 0.8f}) {

@@ -44,15 +44,34 @@ TEST_F(DrawTest, TextsUnusedForAWhileAreDropped) {
   EXPECT_EQ(cache.Get("", 20), nullptr);
 }
 
-TEST_F(DrawTest, LongTextsWrapAtTheWidthGiven) {
+TEST_F(DrawTest, TextsAreFittedIntoTheirBox) {
   Draw();
   TextCache cache(canvas->renderer(), *fonts);
   const TextCache::Text* line = cache.Get("Upgrading the tower takes time", 20);
-  const TextCache::Text* wrapped = cache.Get("Upgrading the tower takes time", 20, false, 120);
-  ASSERT_TRUE(line && wrapped);
-  EXPECT_GT(line->width, 120);
+  ASSERT_TRUE(line);
+  ASSERT_GT(line->width, 120);
+  // Several words wrap at the box's width, at full size while the lines fit its height.
+  const TextCache::Text* wrapped = cache.Fit("Upgrading the tower takes time", 20, false, 120, 200);
+  ASSERT_TRUE(wrapped);
   EXPECT_LE(wrapped->width, 120);
   EXPECT_GE(wrapped->height, 2 * line->height);
+  // Too high for a low box: smaller, down to half size at most.
+  const TextCache::Text* squeezed = cache.Fit("Upgrading the tower takes time", 20, false, 120, 50);
+  ASSERT_TRUE(squeezed);
+  EXPECT_LT(squeezed->height, wrapped->height);
+  // One word is never broken: it is drawn smaller to fit on its line.
+  const TextCache::Text* word = cache.Get("Achievements", 30);
+  const TextCache::Text* fitted = cache.Fit("Achievements", 30, false, word->width / 2 + 10, 40);
+  ASSERT_TRUE(word && fitted);
+  EXPECT_LT(fitted->width, word->width * 3 / 4);
+  EXPECT_LT(fitted->height, word->height);
+  // A text that fits is drawn as asked, and the choice is reused.
+  const uint64_t renders = cache.renders();
+  const TextCache::Text* fits = cache.Fit("Quit", 30, false, 300, 40);
+  ASSERT_TRUE(fits);
+  EXPECT_EQ(fits, cache.Get("Quit", 30));
+  for (int i = 0; i < 5; ++i) cache.Fit("Quit", 30, false, 300, 40);
+  EXPECT_EQ(cache.renders(), renders + 1);
 }
 
 }  // namespace

@@ -56,6 +56,21 @@ ArtLibrary::ArtLibrary() {
              // |x| + |y| = 0.5 is the edge; dividing by sqrt 2 turns it into a true distance.
              return (std::abs(u - 0.5f) + std::abs(v - 0.5f) - 0.5f) * 0.70710678f;
            }));
+  Register("hexagon", kShapeSize, kShapeSize, Shape([](float u, float v) {
+             // Flat top and bottom, corners on the left and right edges; the distance to the nearest
+             // edge is found after folding the point into one sixth of the plane.
+             constexpr float kInner = 0.4330127f;  // inradius of a hexagon whose corners touch the edge
+             float x = std::abs(u - 0.5f);
+             float y = std::abs(v - 0.5f);
+             constexpr float kx = -0.8660254f;
+             constexpr float ky = 0.5f;
+             const float fold = 2.0f * std::min(kx * x + ky * y, 0.0f);
+             x -= fold * kx;
+             y -= fold * ky;
+             const float cx = std::clamp(x, -0.57735027f * kInner, 0.57735027f * kInner);
+             const float dy = y - kInner;
+             return std::hypot(x - cx, dy) * (dy < 0.0f ? -1.0f : 1.0f);
+           }));
   Register("triangle", kShapeSize, kShapeSize, Shape([](float u, float v) {
              // Apex at the top centre, base along the bottom edge.
              const float side = (std::abs(u - 0.5f) * 2.0f + v - 1.0f) / std::sqrt(5.0f);

@@ -21,8 +21,8 @@ class ArtLibrary {
   using Generator = std::function<void(SDL_Surface& surface)>;
 
   // Registers the engine's "white" (4 x 4) and the generic shapes "circle", "square", "rounded",
-  // "triangle" (pointing up), "ring", "diamond" and "glow" (a soft radial fade), all white so a
-  // sprite's colour tints them.
+  // "triangle" (pointing up), "diamond", "hexagon" (flat top), "ring" and "glow" (a soft radial
+  // fade), all white so a sprite's colour tints them.
   ArtLibrary();
 
   // Adds or replaces a picture. `smooth` pictures are scaled with filtering, others keep hard

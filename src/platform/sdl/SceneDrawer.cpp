@@ -302,8 +302,8 @@ void SceneDrawer::DrawText(std::string_view text, float fontSize, bool bold, Col
   if (text.empty() || c.a <= 0.0f) return;
   const int pixelSize = static_cast<int>(std::lround(fontSize * box_.scale));
   if (pixelSize < 4) return;
-  const int wrap = std::max(static_cast<int>(rect.w), 1);
-  const TextCache::Text* t = texts_.Get(text, pixelSize, bold, wrap);
+  const TextCache::Text* t =
+      texts_.Fit(text, pixelSize, bold, std::max(static_cast<int>(rect.w), 1), static_cast<int>(rect.h));
   if (!t) return;
   const float w = static_cast<float>(t->width);
   const float h = static_cast<float>(t->height);

@@ -10,7 +10,8 @@
 //     its object has no sprite; effects: "explosion", "trail", "quake", "freeze", "bash", "glow";
 //   - UI panels and images fill their rectangle with their colour (alpha included) or, when they
 //     name an image, draw it tinted; a colour with alpha 0 draws nothing, which suits containers;
-//   - texts use textColor and fontSize, centred in their rectangle and wrapped at its width;
+//   - texts use textColor and fontSize, centred in their rectangle: on one line if they fit,
+//     else a single word is drawn smaller and several words wrap (see TextCache::Fit);
 //     buttons draw their label in bold and are dimmed while unpressable; toggles draw a check box
 //     (filled while on) and their label; toggle groups draw nothing.
 #pragma once

@@ -118,6 +118,21 @@ void Rocket(std::span<float> out, int rate) {
   });
 }
 
+// The anti-air launch: a brighter, rising hiss with a climbing whistle.
+void Missile(std::span<float> out, int rate) {
+  Noise noise;
+  LowPass lp;
+  double phase = 0.0;
+  Write(out, rate, 0.45f, [&](double t, double T) {
+    const double x = t / T;
+    const double swell = std::sin(3.14159265 * std::min(x * 1.5, 1.0));
+    const double raw = noise.Next();
+    const double hiss = raw - lp.Step(raw, 900.0 + 1500.0 * x, rate);
+    phase += kTau * (600.0 + 900.0 * x) / rate;
+    return hiss * swell + 0.25 * std::sin(phase) * Pluck(t, 0.02, 0.35 * T);
+  });
+}
+
 void Quake(std::span<float> out, int rate) {
   Noise noise;
   LowPass lp;
@@ -216,11 +231,18 @@ SoundSynth::SoundSynth() {
   Register("shot", 0.15f, Shot);
   Register("frost", 0.3f, Frost);
   Register("rocket", 0.6f, Rocket);
+  Register("missile", 0.5f, Missile);
   Register("quake", 0.7f, Quake);
   Register("miss", 0.5f, Miss);
   Register("build", 0.35f, Build);
   Register("sell", 0.4f, Sell);
   Register("music", 16.0f, Music);
+  // The names the level file and the scene builder use for the same sounds.
+  Register("frostShot", 0.3f, Frost);
+  Register("rocketLaunch", 0.6f, Rocket);
+  Register("missileLaunch", 0.5f, Missile);
+  Register("newTower", 0.35f, Build);
+  Register("sellTower", 0.4f, Sell);
 }
 
 void SoundSynth::Register(std::string name, float defaultLength, Generator generate) {

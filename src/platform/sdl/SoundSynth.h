@@ -2,8 +2,9 @@
 // as mono samples in -1..1. Each clip is made to the length the scene's clip asks for, so what is
 // heard ends when the headless model says it ends.
 //
-// Built in: "shot", "frost", "rocket", "quake", "miss" (a life lost), "build", "sell", and
-// "music", a loop that repeats seamlessly.
+// Built in: "shot", "frost", "rocket", "missile" (the anti-air launch), "quake", "miss" (a life
+// lost), "build", "sell", and "music", a loop that repeats seamlessly; also under the names the
+// level file uses: "frostShot", "rocketLaunch", "missileLaunch", "newTower", "sellTower".
 #pragma once
 
 #include <functional>

@@ -35,9 +35,46 @@ const TextCache::Text* TextCache::Get(std::string_view text, int pixelSize, bool
   return &it->second.text;
 }
 
+const TextCache::Text* TextCache::Fit(std::string_view text, int pixelSize, bool bold, int maxWidth,
+                                      int maxHeight) {
+  if (text.empty()) return nullptr;
+  if (maxWidth <= 0) return Get(text, pixelSize, bold);
+  std::string key(text);
+  key += '\0';
+  key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(maxWidth) + "x" +
+         std::to_string(maxHeight);
+  if (auto it = fits_.find(key); it != fits_.end()) {
+    it->second.lastUsed = frame_;
+    return Get(text, it->second.pixelSize, bold, it->second.wrapWidth);
+  }
+  TTF_Font* font = fonts_->Get(pixelSize, bold);
+  if (!font) return nullptr;
+  const std::string copy(text);
+  const int smallest = std::max(pixelSize / 2, 4);
+  Fitting fit{pixelSize, 0, frame_};
+  int w = 0;
+  int h = 0;
+  const bool lines = copy.find('\n') != std::string::npos;
+  if (!lines && TTF_SizeUTF8(font, copy.c_str(), &w, &h) == 0 && w <= maxWidth) {
+    // One line at the size asked for.
+  } else if (!lines && copy.find(' ') == std::string::npos && w > 0) {
+    fit.pixelSize = std::max(smallest, pixelSize * maxWidth / w);
+  } else {
+    fit.wrapWidth = maxWidth;
+    for (int size = pixelSize; size >= smallest; size = std::min(size - 1, size * 7 / 8)) {
+      fit.pixelSize = size;
+      const Text* t = Get(text, size, bold, maxWidth);
+      if (!t || maxHeight <= 0 || t->height <= maxHeight) break;
+    }
+  }
+  fits_.emplace(std::move(key), fit);
+  return Get(text, fit.pixelSize, bold, fit.wrapWidth);
+}
+
 void TextCache::EndFrame() {
   const uint64_t keep = static_cast<uint64_t>(keepFrames_);
   std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed >= keep; });
+  std::erase_if(fits_, [&](const auto& kv) { return frame_ - kv.second.lastUsed >= keep; });
   ++frame_;
 }
 

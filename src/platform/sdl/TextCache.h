@@ -31,6 +31,11 @@ class TextCache {
   // The texture of `text` in white; lines longer than `wrapWidth` pixels (0: never) are broken at
   // spaces and centred. Null for an empty text or when rendering fails.
   const Text* Get(std::string_view text, int pixelSize, bool bold = false, int wrapWidth = 0);
+  // The texture of `text` fitted into a box of maxWidth x maxHeight pixels, at `pixelSize` where it
+  // fits on one line; a single word too wide is drawn smaller, several words are wrapped at the
+  // box's width and made smaller while their lines are too high for it (never below half size).
+  // The choice is made once per text and box.
+  const Text* Fit(std::string_view text, int pixelSize, bool bold, int maxWidth, int maxHeight);
   // Ends a drawn frame: drops the entries not used recently.
   void EndFrame();
 
@@ -49,7 +54,13 @@ class TextCache {
   int keepFrames_;
   uint64_t frame_ = 0;
   uint64_t renders_ = 0;
+  struct Fitting {
+    int pixelSize = 0;
+    int wrapWidth = 0;
+    uint64_t lastUsed = 0;
+  };
   std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, Fitting> fits_;
 };
 
 }  // namespace holdline
