@@ -170,6 +170,7 @@ void Builder::DifficultyToggles(ObjectId panel, Vec2 offset) {
     GameObject& t = Ui(names[i], UiKind::kToggle, group.id(),
                        Centred({static_cast<float>(i - 1) * 160.0f, 0.0f}, {150.0f, 56.0f}));
     t.ui->text = labels[i];
+    t.ui->fontSize = 22.0f;
     t.ui->color = kButtonColor;
     t.ui->group = group.id();
     t.ui->SetIsOnWithoutNotify(i == 1);
@@ -238,24 +239,23 @@ void Builder::Map() {
     if (piece.blocksBuilding) blocker("buildBlock", "NoBuild");
   }
 
-  GameObject& spawn = scene_.Create("Spawn");
-  spawn.SetTag("Spawn");
-  spawn.SetPosition(level_.map.spawnPoint);
-  spawn.sprite = LookSprite({Shape::kCircle, Color{0.9f, 0.3f, 0.25f, 0.5f}, 0.9f}, "Ground");
-  spawn.sprite->image = "ring";
-  out_.spawn = spawn.id();
-
-  GameObject& target = scene_.Create("Target");
-  target.SetTag("Target");
-  target.SetPosition(level_.map.target);
-  target.sprite = LookSprite({Shape::kCircle, Color{0.3f, 0.6f, 0.95f, 0.6f}, 0.9f}, "Ground");
-  target.sprite->image = "ring";
-  out_.target = target.id();
+  // The two ends of the enemies' way, found by their tags, drawn as rings on the ground.
+  auto end = [&](const char* tag, Vec2 at, Color color) {
+    GameObject& o = scene_.Create(tag);
+    o.SetTag(tag);
+    o.SetPosition(at);
+    o.sprite = LookSprite({Shape::kCircle, color, 0.9f}, "Ground");
+    o.sprite->image = "ring";
+    return o.id();
+  };
+  out_.spawn = end("Spawn", level_.map.spawnPoint, Color{0.9f, 0.3f, 0.25f, 0.5f});
+  out_.target = end("Target", level_.map.target, Color{0.3f, 0.6f, 0.95f, 0.6f});
 
   GameObject& arrow = scene_.Create("attackDirection");
-  arrow.SetPosition(level_.map.spawnPoint + Vec2{0.0f, -1.2f});
+  // Below the wave strip, which covers the top of the first view.
+  arrow.SetPosition(level_.map.spawnPoint + Vec2{0.0f, -3.6f});
   arrow.SetRotation(Quat::FromEulerZ(180.0f));  // the triangle points up; enemies come down
-  arrow.sprite = LookSprite({Shape::kTriangle, Color{0.95f, 0.35f, 0.3f, 0.8f}, 0.6f}, "Effect");
+  arrow.sprite = LookSprite({Shape::kTriangle, Color{0.95f, 0.35f, 0.3f, 0.8f}, 0.8f}, "Effect");
   attackDirection_ = arrow.id();
 }
 
@@ -423,20 +423,21 @@ void Builder::Hud() {
          Anchored({0.0f, 1.0f}, {0.0f, 1.0f}, {x, -8.0f}, {88.0f, 24.0f}), c.caption, 16.0f);
     game_->*c.field =
         Text(c.name, hud.id(), Anchored({0.0f, 1.0f}, {0.0f, 1.0f}, {x, -34.0f}, {88.0f, 40.0f}), "");
-    x += 90.0f;
+    x += 86.0f;
   }
   game_->difficultyText =
       Text("difficultyText", hud.id(), Anchored({0.0f, 0.0f}, {0.0f, 0.0f}, {10.0f, 6.0f}, {200.0f, 24.0f}),
            "", 16.0f);
   // The clock shows a full interval until the first wave starts, as after every reset.
   game_->clockText->ui->text = ShortestFloat(level_.gameController.waveWait);
-  Button("Pause", hud.id(), Anchored({1.0f, 0.5f}, {1.0f, 0.5f}, {-10.0f, 0.0f}, {80.0f, 64.0f}), "Pause",
-         [](GameController& g) { g.Pause(); });
+  Button("Pause", hud.id(), Anchored({1.0f, 0.5f}, {1.0f, 0.5f}, {-8.0f, 0.0f}, {84.0f, 64.0f}), "Pause",
+         [](GameController& g) { g.Pause(); })
+      .ui->fontSize = 22.0f;
 
   // The start control covers the next-wave control until the game has started, and the
   // placeholder covers it for a moment after every wave start, so neither can be tapped then.
-  const UiRect next = Anchored({1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, kShopHeight + 16.0f}, {150.0f, 64.0f});
-  Button("Next", {}, next, "Next wave", [](GameController& g) { g.Next(); });
+  const UiRect next = Anchored({1.0f, 0.0f}, {1.0f, 0.0f}, {-16.0f, kShopHeight + 16.0f}, {190.0f, 64.0f});
+  Button("Next", {}, next, "Next wave", [](GameController& g) { g.Next(); }).ui->fontSize = 24.0f;
   GameObject& placeholder = Ui("placeholderNext", UiKind::kImage, {}, next);
   placeholder.ui->color = Color{0.35f, 0.37f, 0.4f, 1.0f};
   placeholder.ui->text = "...";
