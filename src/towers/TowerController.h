@@ -140,6 +140,13 @@ class TowerController : public BehaviourOf<TowerController> {
   // Takes every grant of `from` out of the list and refreshes.
   void Withdraw(const TowerController& from);
   void SumGrants();
+  // Shows the upgrade-progress panel with this tower's bar only.
+  void ShowOwnProgress(const ObjectRef& upgradingMenu);
+  // The ground's Click: ResetSelection subscribed at first activation, left at removal.
+  void LinkGround();
+  void UnlinkGround();
+  // Every shop button back to its unselected look.
+  void ClearShop();
 
   float upgradePercent = 100.0f;
   Ref<GameController> gameController;
