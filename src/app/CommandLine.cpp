@@ -8,11 +8,13 @@
 #include "app/GameSession.h"
 #include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
+#include "platform/sdl/FrontEnd.h"
+#include "platform/sdl/UserDataFolder.h"
 
 namespace holdline {
 namespace {
 
-// The window front end is not part of this build yet.
+// No display or no font: the game cannot be shown.
 constexpr int kExitNoWindow = 1;
 
 int RunScript(const SessionOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -27,6 +29,25 @@ int RunScript(const SessionOptions& options, std::istream& in, std::ostream& out
   return runner.Run(in, out);
 }
 
+int RunWindow(SessionOptions options, std::ostream& err) {
+  if (!options.profileDir) {
+    const std::string folder = UserDataFolder();
+    if (!folder.empty()) options.profileDir = folder;
+  }
+  std::string error;
+  std::unique_ptr<GameSession> session = GameSession::Start(options, error);
+  if (!session) {
+    err << "holdline: " << error << '\n';
+    return kExitBadInput;
+  }
+  std::unique_ptr<FrontEnd> front = FrontEnd::Open({}, session->scene().log(), error);
+  if (!front) {
+    err << "holdline: " << error << '\n';
+    return kExitNoWindow;
+  }
+  return front->Run(session->scene());
+}
+
 }  // namespace
 
 int RunCommandLine(int argc, const char* const* argv, std::string_view version, std::istream& in,
@@ -38,6 +59,10 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
   app.set_version_flag("--version", "holdline " + std::string(version));
   std::string level;
   app.add_option("--level", level, "Level file to play (default: the built-in level)")->type_name("FILE");
+  std::string windowProfile;
+  app.add_option("--profile", windowProfile,
+                 "Profile directory holding profile.db (default: the user's data folder)")
+      ->type_name("DIR");
 
   CLI::App* script = app.add_subcommand(
       "script",
@@ -93,15 +118,10 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
     return RunScript(options, in, out, err);
   }
 
-  // The window comes later; the level is checked all the same, so a bad file is found now.
-  const LoadResult loaded = GameSession::LoadLevelFor(levelFile);
-  if (!loaded) {
-    err << "holdline: " << loaded.error << '\n';
-    return kExitBadInput;
-  }
-  err << "holdline: the window front end is not built yet; `holdline script` plays the game headless "
-         "(holdline --help lists the commands)\n";
-  return kExitNoWindow;
+  SessionOptions options;
+  options.levelFile = levelFile;
+  if (app.count("--profile")) options.profileDir = windowProfile;
+  return RunWindow(options, err);
 }
 
 }  // namespace holdline

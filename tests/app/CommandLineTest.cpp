@@ -102,11 +102,16 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrors) {
   }
 }
 
-TEST_F(CommandLineTest, WithoutACommandTheLevelIsCheckedAndTheMissingWindowSaidPlainly) {
-  const Outcome r = Run({});
+TEST_F(CommandLineTest, WithoutADisplayTheWindowedGameSaysSoPlainly) {
+  // No display server at all: the window cannot open, and the game says so instead of crashing.
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  const Outcome r = Run({"--profile", dir->Path()});
+  ::unsetenv("SDL_VIDEODRIVER");
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.status, kExitBadInput);
-  EXPECT_NE(r.err.find("window front end is not built yet"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("cannot open the game window"), std::string::npos) << r.err;
 }
 
 TEST_F(CommandLineTest, ACorruptProfileIsMovedAsideAndTheGameStillRuns) {
