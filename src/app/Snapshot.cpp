@@ -10,6 +10,9 @@
 #include "pathfinding/PathFinder.h"
 #include "platform/Format.h"
 #include "scene/LevelData.h"
+#include "towers/BulletController.h"
+#include "towers/LockOnTarget.h"
+#include "towers/TowerController.h"
 
 namespace holdline {
 namespace {
@@ -253,7 +256,34 @@ void Snapshot::Towers(Json& s, const GameController* game) {
              {"upgradingMenu", &G::upgradingMenu},
              {"buffCanvas", &G::buffCanvas},
              {"upgradeButton", &G::upgradeButton}});
-  // towers: filled by the towers subsystem.
+  Json& out = s["towers"];
+  for (ObjectId id : scene_.FindAllWithTag("Tower")) {
+    const GameObject* o = scene_.Get(id);
+    const TowerController* t = o->Get<TowerController>();
+    if (!t) continue;
+    const Vec3 p = o->Position();
+    const LockOnTarget* lock = t->lockOnTarget.Get();
+    const GameObject* target = lock ? lock->currentTarget.Get() : nullptr;
+    const GameObject* gun = lock ? lock->gun.Get() : nullptr;
+    out.push_back({{"id", id.Packed()},
+                   {"name", t->towerName},
+                   {"x", JsonFloat(p.x)},
+                   {"y", JsonFloat(p.y)},
+                   {"level", t->level},
+                   {"cost", t->currentCost},
+                   {"damage", t->currentDamage},
+                   {"range", JsonFloat(t->currentRange)},
+                   {"fireRate", JsonFloat(t->currentFireRate)},
+                   {"buff", JsonFloat(t->buff)},
+                   {"buffGlow", Shown(t->buffGlow)},
+                   {"upgrading", t->upgrading},
+                   {"upgradePercent", JsonFloat(t->UpgradePercent())},
+                   {"active", t->active},
+                   {"target", target ? Json(target->id().Packed()) : Json(nullptr)},
+                   {"locked", lock && lock->targetLocked},
+                   // Only a shooting tower has a gun.
+                   {"gunAngle", gun ? JsonFloat(gun->Rotation().EulerZ()) : Json(nullptr)}});
+  }
 }
 
 void Snapshot::Enemies(Json& s) {
@@ -282,8 +312,20 @@ void Snapshot::Enemies(Json& s) {
     }
 }
 
-void Snapshot::Bullets(Json&) {
-  // bullets: filled by the towers subsystem (projectiles).
+void Snapshot::Bullets(Json& s) {
+  Json& out = s["bullets"];
+  for (ObjectId id : scene_.FindAllWithTag("Bullet")) {
+    const GameObject* o = scene_.Get(id);
+    const BulletController* b = o->Get<BulletController>();
+    if (!b) continue;
+    const Vec3 p = o->Position();
+    const GameObject* target = b->targetPosition.Get();
+    out.push_back(
+        {{"x", JsonFloat(p.x)},
+         {"y", JsonFloat(p.y)},
+         {"rocket", b->rocket},
+         {"target", target && !target->DestroyPending() ? Json(target->id().Packed()) : Json(nullptr)}});
+  }
 }
 
 void Snapshot::CameraView(Json& s) {
