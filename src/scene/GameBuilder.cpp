@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 
+#include "audio/AudioController.h"
+#include "camera/CameraDrag.h"
 #include "enemies/EnemyController.h"
 #include "game/FloatingText.h"
 #include "game/GameController.h"
@@ -29,6 +31,7 @@
 #include "platform/Scene.h"
 #include "scene/LevelData.h"
 #include "scene/ServicesConfig.h"
+#include "towers/DestroyByTime.h"
 
 namespace holdline {
 
@@ -60,13 +63,15 @@ Sprite LookSprite(const Look& look, const std::string& sortingLayer, float units
   return sprite;
 }
 
-// A hidden ring around an enemy template, shown while an effect (freeze, bash) is on.
-ObjectRef EffectRing(GameObject& enemy, const char* name, const Look& look, Color color) {
-  GameObject& ring = enemy.scene().CreateTemplate(name, enemy.id());
-  ring.sprite = LookSprite({look.shape, color, look.size * 1.35f}, "Effect");
-  ring.sprite->image = "ring";
-  ring.SetActive(false);
-  return ring;
+// A hidden particle effect over an enemy template, shown while a slow-down (freeze, bash) is on.
+ObjectRef EffectChild(GameObject& enemy, const char* name, const char* effect, float size, Color color) {
+  GameObject& child = enemy.scene().CreateTemplate(name, enemy.id());
+  child.particles = ParticleEmitter{};
+  child.particles->effect = effect;
+  child.particles->color = color;
+  child.SetLocalScale({size, size, 1.0f});
+  child.SetActive(false);
+  return child;
 }
 
 UiRect Anchored(Vec2 anchor, Vec2 pivot, Vec2 offset, Vec2 size) {
@@ -104,6 +109,10 @@ class Builder {
   // The three difficulty toggles in a toggle group, "normal" on.
   void DifficultyToggles(ObjectId panel, Vec2 offset);
   void WireDifficultyToggles();
+  // The sound and music switches of one menu, named as the automation controls are.
+  void SoundToggles(ObjectId panel, Vec2 offset, const char* soundsName, const char* musicName,
+                    ObjectRef AudioController::*sounds, ObjectRef AudioController::*music);
+  void Audio();
 
   // The strip's local units per world unit: enemyTilesStep of them between two icons.
   float StripUnitsPerWorldUnit() const;
@@ -119,6 +128,7 @@ class Builder {
   const LevelData& level_;
   GameScene out_;
   GameController* game_ = nullptr;
+  AudioController* audio_ = nullptr;
   std::vector<ObjectId> enemyTemplates_;  // in the order of level_.enemyKinds
   std::vector<ObjectId> iconTemplates_;   // likewise
   ObjectId emptyIcon_;
@@ -279,8 +289,19 @@ void Builder::Templates() {
     enemy.freezeSpeed = kind.freezeSpeed;
     enemy.bashSpeed = kind.bashSpeed;
     enemy.debuffTime = kind.debuffTime;
-    enemy.freezeEffect = EffectRing(t, "freezeEffect", kind.look, Color{0.55f, 0.85f, 1.0f, 0.9f});
-    enemy.bashEffect = EffectRing(t, "bashEffect", kind.look, Color{1.0f, 0.65f, 0.2f, 0.9f});
+    const float effectSize = kind.look.size * 1.35f;
+    enemy.freezeEffect =
+        EffectChild(t, "freezeEffect", "freeze", effectSize, Color{0.55f, 0.85f, 1.0f, 0.9f});
+    enemy.bashEffect = EffectChild(t, "bashEffect", "bash", effectSize, Color{1.0f, 0.65f, 0.2f, 0.9f});
+    if (kind.explosion_vfx) {
+      GameObject& vfx = scene_.CreateTemplate("explosion:" + kind.name);
+      vfx.particles = ParticleEmitter{};
+      vfx.particles->effect = "explosion";
+      vfx.particles->color = kind.explosion_vfx->look.color;
+      vfx.SetLocalScale({kind.explosion_vfx->look.size, kind.explosion_vfx->look.size, 1.0f});
+      vfx.Add<DestroyByTime>().lifetime = kind.explosion_vfx->lifetime;
+      enemy.explosion_vfx = vfx;
+    }
     // Towers and the scenery's walk blockers keep ground enemies off a cell.
     if (!kind.air) t.Add<PathFinder>().SolidLayer = scene_.Mask({"Tower", "Obstacle"});
     enemyTemplates_.push_back(t.id());
@@ -384,8 +405,48 @@ void Builder::Controller(const ServicesConfig& services) {
     g.waves.emplace_back(wave);
   }
 
+}
+
+void Builder::Audio() {
+  // Both groups share the scene's mixer; each has its own exposed volume.
+  scene_.mixer().Expose("soundsVolume", 0.0f);
+  scene_.mixer().Expose("musicVolume", 0.0f);
   GameObject& audio = scene_.Create("AudioController");
   audio.SetTag("AudioController");
+  AudioController& a = audio.Add<AudioController>();
+  a.soundsMixer = &scene_.mixer();
+  a.musicMixer = &scene_.mixer();
+  a.maxShotSounds = level_.audioController.maxShotSounds;
+  audio_ = &a;
+
+  GameObject& music = scene_.Create("music", audio.id());
+  music.sound = SoundSource{};
+  music.sound->clip = AudioClip{"music", 16.0f};
+  music.sound->group = MixerGroup::kMusic;
+  music.sound->loop = true;
+  music.sound->Play();
+}
+
+void Builder::SoundToggles(ObjectId panel, Vec2 offset, const char* soundsName, const char* musicName,
+                           ObjectRef AudioController::*sounds, ObjectRef AudioController::*music) {
+  const struct {
+    const char* name;
+    const char* label;
+    ObjectRef AudioController::*field;
+    void (AudioController::*flip)();
+  } switches[] = {{soundsName, "Sounds", sounds, &AudioController::ToggleSounds},
+                  {musicName, "Music", music, &AudioController::ToggleMusic}};
+  for (int i = 0; i < 2; ++i) {
+    GameObject& t = Ui(switches[i].name, UiKind::kToggle, panel,
+                       Centred({offset.x + static_cast<float>(i * 2 - 1) * 80.0f, offset.y}, {150.0f, 56.0f}));
+    t.ui->text = switches[i].label;
+    t.ui->fontSize = 22.0f;
+    t.ui->color = kButtonColor;
+    audio_->*switches[i].field = t;
+    t.ui->onValueChanged = [audio = Ref<AudioController>(audio_), flip = switches[i].flip](bool) {
+      if (AudioController* a = audio.Get()) (a->*flip)();
+    };
+  }
 }
 
 void Builder::WaveStrip() {
@@ -468,6 +529,8 @@ void Builder::Menus() {
          [](GameController& g) { g.ClickAchievements(); });
   Button("Quit", main.id(), Centred({0.0f, -280.0f}, {300.0f, 64.0f}), "Quit",
          [](GameController& g) { g.QuitGame(); });
+  SoundToggles(main.id(), {0.0f, -370.0f}, "Sounds", "Music", &AudioController::toggleSound,
+               &AudioController::toggleMusic);
   game_->mainMenu = main;
   out_.mainMenu = main.id();
 
@@ -484,6 +547,8 @@ void Builder::Menus() {
          [](GameController& g) { g.Resume(); });
   restartAndMenu(pause.id(), 90.0f);
   DifficultyToggles(pause.id(), {0.0f, -150.0f});
+  SoundToggles(pause.id(), {0.0f, -260.0f}, "SoundsPause", "MusicPause", &AudioController::toggleSoundPause,
+               &AudioController::toggleMusicPause);
   pause.SetActive(false);
   game_->pauseMenu = pause;
   out_.pauseMenu = pause.id();
@@ -535,10 +600,17 @@ GameScene Builder::Build(const ServicesConfig& services) {
   camera.SetPosition({0.0f, level_.cameraDrag.startPositionY, kCameraDepth});
   scene_.camera().object = camera.id();
   out_.camera = camera.id();
+  CameraDrag& drag = camera.Add<CameraDrag>();
+  drag.startPositionY = level_.cameraDrag.startPositionY;
+  drag.delayDrag = level_.cameraDrag.delayDrag;
+  drag.maxOrthSize = level_.cameraDrag.maxOrthSize;
+  drag.groundOrigin = level_.cameraDrag.groundOrigin;
+  drag.groundNormal = level_.cameraDrag.groundNormal;
 
   Map();
   Templates();
   Controller(services);
+  Audio();
   WaveStrip();
   Hud();
   Menus();
