@@ -1,7 +1,7 @@
 // The walk is kept as a segment (currentPosition to nextPosition) and the share of it covered
 // (progress). The enemy is placed from that share before it is advanced, so what a frame shows is
-// where the previous frame's advance led; the arithmetic is single precision, in the order the
-// tuning of the enemy kinds was made with.
+// where the previous frame's advance led. The arithmetic is single precision in a fixed order, so
+// a game replays to the same positions on every machine.
 //
 // The way out of the game is always DestroyObject: it leaves NewTower, may hand the passengers to
 // the GameController (whose routine outlives this object), stops the effect routines and asks the

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "EnemyFixture.h"
+#include "towers/TowerController.h"
 
 namespace holdline::test {
 namespace {
@@ -88,6 +89,23 @@ TEST_F(EnemyMovementTest, ATowerPlacedMidSegmentReroutesAtTheNextWayPointWithOne
   const ObjectRef enemy = e.object();
   EXPECT_TRUE(RunUntil([&] { return Gone(enemy); }));
   EXPECT_EQ(Game().currentLives, 19);
+}
+
+TEST_F(EnemyMovementTest, SellingATowerReroutesGroundEnemiesThroughTheNewTowerEvent) {
+  const ObjectId sold = Tower({0.0f, 4.0f});
+  TowerController& tower = scene.Get(sold)->Add<TowerController>();
+  tower.costs = {10};
+  tower.fireRates = {1.0f};
+  EnemyController& e = Spawn(walker, {0.0f, 8.0f});
+  EXPECT_FALSE(OnRoute(e.WayPoints(), {0.0f, 4.0f}));
+  Frames(20);  // mid-segment
+  Game().pressedTower = tower;
+  Game().SellTower();
+  Frames(1);  // the tower is gone at the end of the frame; the enemy still walks its old route
+  EXPECT_EQ(e.NextPosition(), (Vec2{0.0f, 7.0f}));
+  ASSERT_TRUE(RunUntil([&] { return e.NextPosition() != Vec2{0.0f, 7.0f}; }));
+  EXPECT_EQ(e.WayPoints().size(), 11u);  // straight down the column from (0, 7)
+  EXPECT_TRUE(OnRoute(e.WayPoints(), {0.0f, 4.0f}));
 }
 
 TEST_F(EnemyMovementTest, AnEnemyOnItsLastSegmentIsNotRerouted) {
