@@ -1,0 +1,237 @@
+// The build sequence and its checks.
+//
+// The trap check may ask for a route from a cut-off cell beside the new tower to every ground
+// enemy, one search each: with a few hundred enemies that is most of the cost of a tap. Those
+// searches need not run. A search that finds no route has taken every cell it can reach, and the
+// set of cells it takes before the waiting list runs empty does not depend on its target: it is
+// the cells next to the start and next to every walkable cell reached from there (the search
+// accepts its target when it takes it, walkable or not). So after the search from the cut-off
+// cell to the target came back empty, its closed list holds exactly the cells for which a search
+// from that cell would find a route. An enemy in one of them has a route; an enemy in the cut-off
+// cell itself has none and nothing is logged (start and target in one cell); any other enemy's
+// search would have failed and logged "путь не обнаружен", which is written for it, so the log
+// reads as if every search had run. The pass limit never cuts such a search short on the fixed
+// grid (at most 688 nodes are ever made, against 1001 passes). Where the closed list does not
+// come from a full search (the cut-off cell shares the target's cell) the searches run one by one.
+#include "construction/ZoneMarkerController.h"
+
+#include <cmath>
+
+#include "game/GameController.h"
+#include "pathfinding/PathFinder.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+#include "towers/TowerController.h"
+
+namespace holdline {
+
+namespace {
+
+constexpr float kEnemyRadius = 1.0f;  // no building while an enemy is this close
+constexpr float kTowerRadius = 1.0f;  // towers counted around the marker by the trap check
+constexpr int kTowersForTrap = 3;     // the new one included
+constexpr float kTwinkleFor = 0.6f;   // seconds the warning blinks
+constexpr float kTwinkleStep = 0.12f;
+constexpr const char* kNoRoute = "путь не обнаружен";  // PathFinder's line for a failed search
+// Enemy positions this far out go to the path finder itself, which refuses far positions with a
+// line of its own.
+constexpr float kPlainCoordinate = 1000.0f;
+
+Vec2 CellOf(Vec2 p) {
+  return {RoundHalfEvenF(p.x), RoundHalfEvenF(p.y)};
+}
+
+bool Plain(Vec2 p) {
+  return std::fabs(p.x) <= kPlainCoordinate && std::fabs(p.y) <= kPlainCoordinate;
+}
+
+// The cells of a closed list, for lookups by cell.
+class CellSet {
+ public:
+  CellSet() = default;
+  explicit CellSet(const std::vector<Node>& nodes) {
+    if (nodes.empty()) return;
+    minX_ = maxX_ = static_cast<int>(nodes[0].Position.x);
+    minY_ = maxY_ = static_cast<int>(nodes[0].Position.y);
+    for (const Node& n : nodes) {
+      const int x = static_cast<int>(n.Position.x);
+      const int y = static_cast<int>(n.Position.y);
+      minX_ = x < minX_ ? x : minX_;
+      maxX_ = x > maxX_ ? x : maxX_;
+      minY_ = y < minY_ ? y : minY_;
+      maxY_ = y > maxY_ ? y : maxY_;
+    }
+    width_ = maxX_ - minX_ + 1;
+    cells_.assign(static_cast<size_t>(width_ * (maxY_ - minY_ + 1)), false);
+    for (const Node& n : nodes)
+      cells_[Index(static_cast<int>(n.Position.x), static_cast<int>(n.Position.y))] = true;
+  }
+
+  // `cell` holds whole numbers.
+  bool Contains(Vec2 cell) const {
+    if (cells_.empty()) return false;
+    const float x = cell.x;
+    const float y = cell.y;
+    if (x < static_cast<float>(minX_) || x > static_cast<float>(maxX_) || y < static_cast<float>(minY_) ||
+        y > static_cast<float>(maxY_))
+      return false;
+    return cells_[Index(static_cast<int>(x), static_cast<int>(y))];
+  }
+
+ private:
+  size_t Index(int x, int y) const { return static_cast<size_t>((y - minY_) * width_ + (x - minX_)); }
+
+  int minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0, width_ = 0;
+  std::vector<bool> cells_;
+};
+
+Vec2 PositionOf(const ObjectRef& object) {
+  const GameObject* o = object.Get();
+  return o ? o->Position().xy() : Vec2{};
+}
+
+}  // namespace
+
+void ZoneMarkerController::OnStart() {
+  Scene& s = scene();
+  cameraPos = MainCameraPosition();
+  constrAlowed = true;
+  if (const GameObject* controller = s.FindWithTag("GameController"))
+    gameController = controller->Get<GameController>();
+  if (GameObject* o = s.FindWithTag("Spawn")) spawn = *o;
+  if (GameObject* o = s.FindWithTag("Target")) target = *o;
+  if (GameObject* o = s.FindWithTag("BlockingText")) blocking = *o;
+  enemiesCheck = StartRoutine(EnemiesCheck());
+}
+
+void ZoneMarkerController::OnPointerDown() {
+  cameraPos = MainCameraPosition();
+}
+
+void ZoneMarkerController::OnPointerClick() {
+  GameController* game = gameController.Get();
+  if (!game) return;
+  TowerController* chosen = game->selectedTower.Get();
+  tower = chosen ? ObjectRef(chosen->object()) : ObjectRef{};
+  if (!constrAlowed) return;
+  // Through the shop a type is always chosen before the zone opens; without one nothing is built.
+  if (!chosen || chosen->costs.empty()) return;
+  if (game->currentMoney < chosen->costs[0]) return;
+  if (!Approximately(MainCameraPosition(), cameraPos)) return;
+
+  Scene& s = scene();
+  PathFinder* finder = object().Get<PathFinder>();
+  if (!finder || !spawn || !target) {
+    s.log().Tagged("construction",
+                   "a marker needs a PathFinder, a Spawn and a Target to check a build: "
+                   "nothing is built");
+    return;
+  }
+  const GameObject& source = chosen->object();
+  GameObject& built = s.Instantiate(source.id(), object().Position(), source.Rotation());
+  const std::vector<Vec2> route = finder->GetPath(PositionOf(spawn), PositionOf(target));
+  if (route.empty() || TrapChecking(built)) {
+    Blocking(built);
+    return;
+  }
+  const TowerController* placed = built.Get<TowerController>();
+  const ObjectId builtId = built.id();
+  game->ChangeMoney(-(placed ? placed->currentCost : chosen->costs[0]));
+  game->AddingNewTower(builtId);
+  // Paying may already have removed every marker (the type became unaffordable); a second
+  // request does nothing.
+  s.Destroy(id());
+}
+
+bool ZoneMarkerController::TrapChecking(GameObject& newTower) {
+  Scene& s = scene();
+  const std::vector<ObjectId> enemies = s.FindAllWithTag("Enemy");
+  if (enemies.empty()) return false;
+  const LayerMask towers = s.Mask({"Tower"});
+  if (s.OverlapCircle(object().Position().xy(), kTowerRadius, towers).size() <
+      static_cast<size_t>(kTowersForTrap))
+    return false;
+  PathFinder* finder = object().Get<PathFinder>();
+  if (!finder) return false;
+  const Vec2 t = newTower.Position().xy();
+  const Vec2 goal = PositionOf(target);
+  const Vec2 probes[] = {{t.x, t.y + 1.0f}, {t.x + 1.0f, t.y}, {t.x, t.y - 1.0f}, {t.x - 1.0f, t.y}};
+  for (const Vec2 probe : probes) {
+    if (s.physics().AnyAtPoint(probe, towers)) continue;
+    if (!finder->GetPath(probe, goal).empty()) continue;
+    if (EnemyReaches(*finder, probe, enemies)) return true;
+  }
+  return false;
+}
+
+bool ZoneMarkerController::EnemyReaches(PathFinder& finder, Vec2 probe,
+                                        const std::vector<ObjectId>& enemies) {
+  Scene& s = scene();
+  const Vec2 start = CellOf(probe);
+  const std::vector<Node>& closed = finder.CheckedNodes;
+  // The first node of a search that ran is its start node.
+  const bool searched = !closed.empty() && Approximately(closed.front().Position, start);
+  const CellSet reachable = searched ? CellSet(closed) : CellSet();
+  for (ObjectId id : enemies) {
+    const GameObject* enemy = s.Get(id);
+    if (!enemy) continue;
+    const Vec2 at = enemy->Position().xy();
+    if (!searched || !Plain(at)) {
+      if (!finder.GetPath(probe, at).empty()) return true;
+      continue;
+    }
+    const Vec2 cell = CellOf(at);
+    if (Approximately(cell, start)) continue;
+    if (reachable.Contains(cell)) return true;
+    s.log().Write(kNoRoute);
+  }
+  return false;
+}
+
+void ZoneMarkerController::Blocking(GameObject& newTower) {
+  Scene& s = scene();
+  if (GameObject* text = blocking.Get()) text->SetActive(false);
+  StopRoutine(enemiesCheck);
+  StartRoutine(BlockingTwinkle());
+  SetColor(Color::Red());
+  constrAlowed = false;
+  s.log().Write("БЛОКИРОВКА!");
+  s.Destroy(newTower.id());
+}
+
+bool ZoneMarkerController::Blocked() const {
+  return Started() && !scene().routines().Running(enemiesCheck);
+}
+
+Routine ZoneMarkerController::EnemiesCheck() {
+  for (;;) {
+    const bool enemyNear = !scene().OverlapCircle(object().Position().xy(), kEnemyRadius, enemyLayer).empty();
+    SetColor(enemyNear ? Color::Red() : Color::White());
+    constrAlowed = !enemyNear;
+    co_await Wait(checkTime);
+  }
+}
+
+Routine ZoneMarkerController::BlockingTwinkle() {
+  // Counted in the engine's exact time units, so the last flip comes at 0.48 s whatever the
+  // start time's float rounding.
+  const GameTime& time = scene().time();
+  const int64_t startTime = time.NowUnits();
+  const int64_t length = GameTime::ToUnits(kTwinkleFor);
+  while (time.NowUnits() - startTime < length) {
+    if (GameObject* text = blocking.Get()) text->SetActive(!text->ActiveSelf());
+    co_await Wait(kTwinkleStep);
+  }
+  if (GameObject* text = blocking.Get()) text->SetActive(false);
+}
+
+Vec3 ZoneMarkerController::MainCameraPosition() const {
+  const GameObject* camera = scene().Get(scene().camera().object);
+  return camera ? camera->Position() : Vec3{};
+}
+
+void ZoneMarkerController::SetColor(Color color) {
+  if (object().sprite) object().sprite->color = color;
+}
+
+}  // namespace holdline
