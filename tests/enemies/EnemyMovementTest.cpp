@@ -94,7 +94,10 @@ TEST_F(EnemyMovementTest, ATowerPlacedMidSegmentReroutesAtTheNextWayPointWithOne
 TEST_F(EnemyMovementTest, SellingATowerReroutesGroundEnemiesThroughTheNewTowerEvent) {
   const ObjectId sold = Tower({0.0f, 4.0f});
   TowerController& tower = scene.Get(sold)->Add<TowerController>();
+  tower.maxLevel = 0;
   tower.costs = {10};
+  tower.damages = {1};
+  tower.ranges = {1.0f};
   tower.fireRates = {1.0f};
   EnemyController& e = Spawn(walker, {0.0f, 8.0f});
   EXPECT_FALSE(OnRoute(e.WayPoints(), {0.0f, 4.0f}));
@@ -116,8 +119,13 @@ TEST_F(EnemyMovementTest, AnEnemyOnItsLastSegmentIsNotRerouted) {
   AnnounceTowerChange(false);
   finder.CheckedNodes.clear();
   const ObjectRef enemy = e.object();
-  ASSERT_TRUE(RunUntil([&] { return Gone(enemy); }));
-  EXPECT_TRUE(finder.CheckedNodes.empty());
+  bool searched = false;
+  for (int i = 0; i < 200 && !Gone(enemy); ++i) {
+    searched = searched || !finder.CheckedNodes.empty();  // read while the path finder exists
+    scene.RunFrame();
+  }
+  EXPECT_TRUE(Gone(enemy));
+  EXPECT_FALSE(searched);
   EXPECT_EQ(Game().currentLives, 19);
 }
 
