@@ -15,6 +15,7 @@
 // (enemyTilesStep per icon) into world units.
 #include "scene/GameBuilder.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -31,7 +32,10 @@
 #include "platform/Scene.h"
 #include "scene/LevelData.h"
 #include "scene/ServicesConfig.h"
+#include "towers/BulletController.h"
 #include "towers/DestroyByTime.h"
+#include "towers/LockOnTarget.h"
+#include "towers/TowerController.h"
 
 namespace holdline {
 
@@ -47,6 +51,27 @@ const Color kPanelColor{0.09f, 0.11f, 0.15f, 1.0f};
 const Color kHudColor{0.08f, 0.1f, 0.13f, 0.85f};
 const Color kButtonColor{0.85f, 0.87f, 0.9f, 1.0f};
 const Color kLightText{0.95f, 0.95f, 0.95f, 1.0f};
+const Color kProgressColor{0.45f, 0.9f, 0.4f, 1.0f};
+
+// Length of each synthesised sound in seconds, in the order of Sound; the shot-sound pool holds a
+// shot for its clip's length.
+constexpr float kSoundLengths[] = {0.15f, 0.3f, 0.6f, 0.5f, 0.7f};
+constexpr float kTrailLifetime = 4.0f;  // seconds from launch: longer than any rocket's flight
+constexpr float kBadgeSize = 0.28f;     // world units
+// The level badge of levels 1, 2, ...; higher levels keep the last one.
+struct Badge {
+  Shape shape;
+  Color color;
+};
+constexpr Badge kBadges[] = {{Shape::kTriangle, {0.8f, 0.5f, 0.25f, 1.0f}},
+                             {Shape::kDiamond, {0.8f, 0.82f, 0.88f, 1.0f}},
+                             {Shape::kHexagon, {1.0f, 0.82f, 0.2f, 1.0f}},
+                             {Shape::kCircle, {0.55f, 0.9f, 1.0f, 1.0f}}};
+constexpr int kBadgeCount = static_cast<int>(std::size(kBadges));
+
+Color WithAlpha(Color c, float alpha) {
+  return {c.r, c.g, c.b, alpha};
+}
 
 std::string ShapeImage(Shape shape) {
   return std::string(kShapeNames[static_cast<int>(shape)]);
@@ -123,6 +148,15 @@ class Builder {
   void WaveStrip();
   void Hud();
   void Menus();
+  // Projectile templates (one per bullet kind) and tower templates (one per tower kind, named by
+  // its towerName); the shop's order gives GameController.typesOfTowers.
+  void TowerTemplates(const ServicesConfig& services);
+  // A sound source child of a template, playing one of the synthesised sounds.
+  ObjectRef SoundChild(GameObject& parent, const char* name, Sound sound);
+  // The selection panel of a placed tower (with the Upgrade and Sell controls and the
+  // upgrade-progress panel over the Upgrade control) and the characteristics panel of the type
+  // chosen in the shop, in one place above the next-wave control; both hidden.
+  void TowerMenus();
 
   Scene& scene_;
   const LevelData& level_;
@@ -132,6 +166,7 @@ class Builder {
   std::vector<ObjectId> enemyTemplates_;  // in the order of level_.enemyKinds
   std::vector<ObjectId> iconTemplates_;   // likewise
   ObjectId emptyIcon_;
+  std::vector<std::pair<std::string, ObjectId>> bulletTemplates_;  // by bullet kind name
   ObjectId rewardText_;
   ObjectId attackDirection_;
   std::vector<ObjectId> difficultyToggles_;
@@ -404,7 +439,6 @@ void Builder::Controller(const ServicesConfig& services) {
         }
     g.waves.emplace_back(wave);
   }
-
 }
 
 void Builder::Audio() {
@@ -437,8 +471,9 @@ void Builder::SoundToggles(ObjectId panel, Vec2 offset, const char* soundsName, 
   } switches[] = {{soundsName, "Sounds", sounds, &AudioController::ToggleSounds},
                   {musicName, "Music", music, &AudioController::ToggleMusic}};
   for (int i = 0; i < 2; ++i) {
-    GameObject& t = Ui(switches[i].name, UiKind::kToggle, panel,
-                       Centred({offset.x + static_cast<float>(i * 2 - 1) * 80.0f, offset.y}, {150.0f, 56.0f}));
+    GameObject& t =
+        Ui(switches[i].name, UiKind::kToggle, panel,
+           Centred({offset.x + static_cast<float>(i * 2 - 1) * 80.0f, offset.y}, {150.0f, 56.0f}));
     t.ui->text = switches[i].label;
     t.ui->fontSize = 22.0f;
     t.ui->color = kButtonColor;
@@ -593,6 +628,256 @@ void Builder::Menus() {
   game_->menuTransitionImg = fade;
 }
 
+void Builder::TowerTemplates(const ServicesConfig& services) {
+  for (const BulletKind& kind : level_.bulletKinds) {
+    GameObject& t = scene_.CreateTemplate("bullet:" + kind.name);
+    t.SetTag("Bullet");
+    t.sprite = LookSprite(kind.look, "Bullet");
+    BulletController& b = t.Add<BulletController>();
+    b.speed = kind.speed;
+    b.rocket = kind.rocket;
+    b.splash = kind.splash;
+    b.frost = kind.frost;
+    b.antiAir = kind.antiAir;
+    if (kind.explosion) {
+      GameObject& impact = scene_.CreateTemplate("impact:" + kind.name);
+      impact.particles = ParticleEmitter{};
+      impact.particles->effect = "explosion";
+      impact.particles->color = kind.explosion->look.color;
+      // The effect's size is its radius; the look's is the width across.
+      const float radius = kind.explosion->look.size * 0.5f;
+      impact.SetLocalScale({radius, radius, 1.0f});
+      impact.Add<DestroyByTime>().lifetime = kind.explosion->lifetime;
+      b.explosion = impact;
+    }
+    if (kind.rocket) {
+      // Left behind where the rocket arrives; it fades out on its own.
+      GameObject& trail = scene_.CreateTemplate("trail", t.id());
+      trail.particles = ParticleEmitter{};
+      trail.particles->effect = "trail";
+      trail.particles->color = WithAlpha(kind.look.color, 0.6f);
+      const float size = kind.look.size * 1.5f;
+      trail.SetLocalScale({size, size, 1.0f});
+      trail.Add<DestroyByTime>().lifetime = kTrailLifetime;
+    }
+    bulletTemplates_.emplace_back(kind.name, t.id());
+  }
+
+  GameObject& bar = scene_.CreateTemplate("progress");
+  bar.SetTag("Progress");
+  bar.ui = UiElement{};
+  bar.ui->kind = UiKind::kImage;
+  bar.ui->rect = Anchored({0.0f, 0.0f}, {0.0f, 0.0f}, {8.0f, 10.0f}, {114.0f, 16.0f});
+  bar.ui->color = kProgressColor;
+  const ObjectId progress = bar.id();
+
+  const int towerLayer = scene_.physics().Layer("Tower");
+  // Range triggers on a layer of their own, so queries on "Tower" see only the towers' bodies.
+  const int rangeLayer = scene_.physics().Layer("Range");
+  std::vector<std::pair<std::string, ObjectId>> towers;
+  for (const TowerKind& kind : level_.towerKinds) {
+    GameObject& root = scene_.CreateTemplate(kind.towerName);
+    root.SetTag("Tower");
+    root.sprite = LookSprite(kind.look, "Tower");
+    ColliderDesc body;
+    body.shape = ColliderShape::kBox;
+    body.size = {kind.collider.size, kind.collider.size};
+    body.layer = towerLayer;
+    root.SetCollider(body);
+    TowerController& t = root.Add<TowerController>();
+    t.boost = kind.boost;
+    t.earthquake = kind.earthquake;
+    t.quakeDuration = kind.quakeDuration;
+    t.towerName = kind.towerName;
+    t.description = kind.description;
+    t.icon = LookSprite(kind.look, "Hud");
+    t.maxLevel = kind.maxLevel;
+    t.costs = kind.costs;
+    t.damages = kind.damages;
+    t.ranges = kind.ranges;
+    t.fireRates = kind.fireRates;
+    t.progress = ObjectRef(scene_, progress);
+    t.ACH_TOP_LEVEL = services.ACH_TOP_LEVEL;
+
+    auto child = [&](const char* name, ObjectId parent, const char* image, Color color, float size,
+                     const char* layer, int order) -> GameObject& {
+      GameObject& c = scene_.CreateTemplate(name, parent);
+      c.sprite = LookSprite({Shape::kCircle, color, size}, layer);
+      c.sprite->image = image;
+      c.sprite->order = order;
+      return c;
+    };
+    GameObject& glow = child("glow", root.id(), "glow", Color{1.0f, 1.0f, 0.75f, 0.9f}, 1.7f, "Tower", -1);
+    glow.SetActive(false);
+    t.glow = glow;
+    GameObject& buffGlow =
+        child("buffGlow", root.id(), "glow", Color{1.0f, 0.6f, 0.15f, 0.8f}, 1.4f, "Tower", -2);
+    buffGlow.SetActive(false);
+    t.buffGlow = buffGlow;
+    // Two units across before its scale, so the scale is the range shown.
+    GameObject& circle = child("circle", root.id(), "ring", Color::Clear(), 2.0f, "Effect", 0);
+    t.circle = circle;
+    GameObject& chevron = child("chevron", root.id(), "white", Color::White(), kBadgeSize, "Tower", 3);
+    chevron.SetLocalPosition({0.3f, 0.3f, 0.0f});
+    chevron.sprite->enabled = false;  // level 0 shows no badge
+    t.chevron = chevron;
+    for (int k = 1; k <= kind.maxLevel; ++k) {
+      const Badge& badge = kBadges[static_cast<size_t>(std::min(k, kBadgeCount) - 1)];
+      Sprite s = LookSprite({badge.shape, badge.color, kBadgeSize}, "Tower");
+      s.order = 3;
+      t.chevrons.push_back(s);
+    }
+    GameObject& dark = child("darkImgForUp", root.id(), "square", Color{0.0f, 0.0f, 0.0f, 0.55f},
+                             kind.collider.size, "Tower", 4);
+    dark.SetActive(false);
+    t.darkImgForUp = dark;
+    // Under the overlay, so it shows only during an upgrade.
+    GameObject& up = child("upProgress", dark.id(), "square", kProgressColor, 1.0f, "Tower", 5);
+    up.SetLocalPosition({0.0f, -0.36f, 0.0f});
+    up.SetLocalScale({0.8f, 0.1f, 1.0f});
+    t.upProgress = up;
+
+    GameObject& turret = scene_.CreateTemplate("turret", root.id());
+    ColliderDesc range;
+    range.radius = kind.ranges.front();
+    range.trigger = true;
+    range.layer = rangeLayer;
+    turret.SetCollider(range);
+    t.turret = turret;
+
+    if (kind.Shooting()) {
+      LockOnTarget& lock = turret.Add<LockOnTarget>();
+      const LockOnTargetData& d = *kind.lockOnTarget;
+      lock.turnSpeed = d.turnSpeed;
+      lock.updateTime = d.updateTime;
+      lock.accuracy = d.accuracy;
+      lock.enemyTag = d.enemyTag;
+      lock.anyEnemy = d.anyEnemy;
+      const Color dark{kind.look.color.r * 0.55f, kind.look.color.g * 0.55f, kind.look.color.b * 0.55f, 1.0f};
+      GameObject& gun = child("gun", turret.id(), "circle", dark, 0.42f, "Tower", 1);
+      lock.gun = gun;
+      // The gun rests facing +x, along its barrel.
+      GameObject& barrel = child("barrel", gun.id(), "square", dark, 1.0f, "Tower", 1);
+      barrel.SetLocalPosition({0.22f, 0.0f, 0.0f});
+      barrel.SetLocalScale({0.42f, 0.14f, 1.0f});
+      t.lockOnTarget = lock;
+      for (const Vec2 point : kind.spawnPoints) {
+        GameObject& muzzle = scene_.CreateTemplate("spawnPoint", gun.id());
+        muzzle.SetLocalPosition(Vec3(point));
+        t.spawnPoints.emplace_back(muzzle);
+      }
+      for (const auto& [name, id] : bulletTemplates_)
+        if (name == kind.bullet) t.bullet = ObjectRef(scene_, id);
+      t.shotSound = SoundChild(root, "shotSound", *kind.shotSound);
+    }
+    if (kind.earthquake) {
+      GameObject& quake = scene_.CreateTemplate("quakeEffect", root.id());
+      quake.particles = ParticleEmitter{};
+      quake.particles->effect = "quake";
+      quake.particles->color = WithAlpha(kind.look.color, 0.8f);
+      // The ripples run out to one and a half times the effect's scale.
+      const float size = kind.ranges.front() / 1.5f;
+      quake.SetLocalScale({size, size, 1.0f});
+      quake.SetActive(false);
+      t.quakeEffect = quake;
+      t.quakeSound = SoundChild(root, "quakeSound", *kind.quakeSound);
+    }
+    towers.emplace_back(kind.towerName, root.id());
+  }
+  for (const std::string& name : level_.shop)
+    for (const auto& [towerName, id] : towers)
+      if (towerName == name) game_->typesOfTowers.emplace_back(scene_.Get(id)->Get<TowerController>());
+}
+
+ObjectRef Builder::SoundChild(GameObject& parent, const char* name, Sound sound) {
+  GameObject& s = scene_.CreateTemplate(name, parent.id());
+  s.sound = SoundSource{};
+  const auto index = static_cast<size_t>(sound);
+  s.sound->clip = AudioClip{std::string(kSoundNames[index]), kSoundLengths[index]};
+  return s;
+}
+
+void Builder::TowerMenus() {
+  const float width = scene_.camera().screen.x;
+  // Above the next-wave control, over the map; the two panels are never shown together.
+  const UiRect place = Anchored({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kShopHeight + 90.0f}, {width, 236.0f});
+  auto at = [](float x, float y, float w, float h) {
+    return Anchored({0.0f, 1.0f}, {0.0f, 1.0f}, {x, -y}, {w, h});
+  };
+  using G = GameController;
+
+  GameObject& menu = Ui("upgradeMenu", UiKind::kPanel, {}, place);
+  menu.ui->color = kHudColor;
+  GameObject& icon = Ui("towerIcon", UiKind::kImage, menu.id(), at(10.0f, 10.0f, 56.0f, 56.0f));
+  icon.ui->image = "white";
+  game_->towerIcon = icon;
+  game_->towerNameTextUp = Text("towerNameTextUp", menu.id(), at(76.0f, 8.0f, 290.0f, 30.0f), "", 24.0f);
+  game_->descriptionText = Text("descriptionText", menu.id(), at(76.0f, 40.0f, 290.0f, 40.0f), "", 15.0f);
+  struct Row {
+    const char* caption;
+    const char* now;
+    ObjectRef G::*nowField;
+    const char* next;
+    ObjectRef G::*nextField;
+  };
+  const Row rows[] = {
+      {"Cost", "costTextUp", &G::costTextUp, "costTextUpPlus", &G::costTextUpPlus},
+      {"Damage", "damageTextUp", &G::damageTextUp, "damageTextPlus", &G::damageTextPlus},
+      {"Range", "rangeTextUp", &G::rangeTextUp, "rangeTextPlus", &G::rangeTextPlus},
+      {"Fire rate", "fireRateTextUp", &G::fireRateTextUp, "fireRatePlus", &G::fireRateTextPlus}};
+  float y = 92.0f;
+  for (const Row& row : rows) {
+    Text(std::string(row.now) + "Caption", menu.id(), at(10.0f, y, 96.0f, 30.0f), row.caption, 18.0f);
+    game_->*row.nowField = Text(row.now, menu.id(), at(108.0f, y, 80.0f, 30.0f), "", 20.0f);
+    GameObject& next = Text(row.next, menu.id(), at(190.0f, y, 80.0f, 30.0f), "", 20.0f);
+    next.ui->textColor = kProgressColor;
+    game_->*row.nextField = next;
+    y += 34.0f;
+  }
+  GameObject& boost = Ui("buffCanvas", UiKind::kPanel, menu.id(), at(282.0f, 92.0f, 100.0f, 64.0f));
+  boost.ui->color = Color{0.45f, 0.3f, 0.08f, 1.0f};
+  Text("buffCaption", boost.id(), at(0.0f, 2.0f, 100.0f, 26.0f), "Boost", 16.0f);
+  game_->buffValue = Text("buffValue", boost.id(), at(0.0f, 28.0f, 100.0f, 32.0f), "", 22.0f);
+  boost.SetActive(false);
+  game_->buffCanvas = boost;
+
+  const UiRect upgrade = Anchored({1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, -10.0f}, {140.0f, 80.0f});
+  game_->upgradeButton =
+      Button("Upgrade", menu.id(), upgrade, "Upgrade", [](GameController& g) { g.LevelUp(); });
+  game_->sellText =
+      Button("Sell", menu.id(), Anchored({1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 12.0f}, {140.0f, 64.0f}),
+             "Sell $0", [](GameController& g) { g.SellTower(); });
+  // Made after the Upgrade button, so it covers the button while the selected tower upgrades.
+  GameObject& upgrading = Ui("upgradingMenu", UiKind::kPanel, menu.id(), upgrade);
+  upgrading.ui->color = Color{0.25f, 0.27f, 0.3f, 1.0f};
+  Text("upgradingCaption", upgrading.id(), at(8.0f, 6.0f, 124.0f, 28.0f), "Upgrading", 18.0f);
+  upgrading.SetActive(false);
+  game_->upgradingMenu = upgrading;
+  menu.SetActive(false);
+  game_->upgradeMenu = menu;
+
+  GameObject& chosen = Ui("characteristicsMenu", UiKind::kPanel, {}, place);
+  chosen.ui->color = kHudColor;
+  game_->towerNameText = Text("towerNameText", chosen.id(), at(10.0f, 8.0f, 360.0f, 32.0f), "", 24.0f);
+  struct Line {
+    const char* caption;
+    const char* name;
+    ObjectRef G::*field;
+  };
+  const Line lines[] = {{"Cost", "costText", &G::costText},
+                        {"Damage", "damageText", &G::damageText},
+                        {"Range", "rangeText", &G::rangeText},
+                        {"Fire rate", "fireRateText", &G::fireRateText}};
+  y = 56.0f;
+  for (const Line& line : lines) {
+    Text(std::string(line.name) + "Caption", chosen.id(), at(10.0f, y, 120.0f, 30.0f), line.caption, 18.0f);
+    game_->*line.field = Text(line.name, chosen.id(), at(132.0f, y, 100.0f, 30.0f), "", 20.0f);
+    y += 36.0f;
+  }
+  chosen.SetActive(false);
+  game_->characteristicsMenu = chosen;
+}
+
 GameScene Builder::Build(const ServicesConfig& services) {
   scene_.SetSortingLayers(
       {"Ground", "Scenery", "Marker", "Tower", "Enemy", "Bullet", "Effect", "Text", "Hud"});
@@ -610,9 +895,11 @@ GameScene Builder::Build(const ServicesConfig& services) {
   Map();
   Templates();
   Controller(services);
+  TowerTemplates(services);
   Audio();
   WaveStrip();
   Hud();
+  TowerMenus();
   Menus();
   return out_;
 }
