@@ -68,6 +68,7 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
   copy.sprite = source.sprite;
   copy.text = source.text;
   copy.particles = source.particles;
+  if (copy.particles) copy.particles->startTime = time_.Time();  // an effect starts when it is made
   copy.sound = source.sound;
   copy.ui = source.ui;
   if (source.colliderDesc_) {
@@ -177,6 +178,8 @@ void Scene::ActivationChanged(GameObject& root) {
   CollectSubtree(root.id_, subtree);
   for (ObjectId id : subtree) {
     GameObject& o = *Get(id);
+    // An effect shown again plays from its start.
+    if (o.particles && o.ActiveInHierarchy()) o.particles->startTime = time_.Time();
     for (uint32_t i = 0; i < o.behaviours_.size(); ++i) QueueCreation(o, i);
   }
 }

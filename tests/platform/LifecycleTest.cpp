@@ -173,3 +173,21 @@ TEST_F(SceneTest, TemplateCopiesRemapInternalReferencesAndKeepWrittenFields) {
 
 }  // namespace
 }  // namespace holdline::test
+
+namespace holdline::test {
+namespace {
+
+TEST_F(SceneTest, AnEffectPlaysFromWhenItIsMadeOrShownAgain) {
+  GameObject& templ = scene.CreateTemplate("explosion");
+  templ.particles = ParticleEmitter{};
+  Frames(30);
+  GameObject& copy = scene.Instantiate(templ.id(), {}, {});
+  EXPECT_FLOAT_EQ(copy.particles->startTime, scene.time().Time());
+  copy.SetActive(false);
+  Frames(30);
+  copy.SetActive(true);
+  EXPECT_FLOAT_EQ(copy.particles->startTime, scene.time().Time());
+}
+
+}  // namespace
+}  // namespace holdline::test
