@@ -100,7 +100,13 @@ void ZoneMarkerController::OnStart() {
     gameController = controller->Get<GameController>();
   if (GameObject* o = s.FindWithTag("Spawn")) spawn = *o;
   if (GameObject* o = s.FindWithTag("Target")) target = *o;
-  if (GameObject* o = s.FindWithTag("BlockingText")) blocking = *o;
+  // The warning is hidden most of the time, and a hidden object is not found by its tag: switching
+  // the text off hides the object itself here.
+  for (ObjectId id : s.Objects())
+    if (GameObject* o = s.Get(id); o && o->tag() == "BlockingText") {
+      blocking = *o;
+      break;
+    }
   enemiesCheck = StartRoutine(EnemiesCheck());
 }
 
