@@ -3,6 +3,7 @@
 #include <cmath>
 #include <exception>
 
+#include "app/ControlPress.h"
 #include "platform/Format.h"
 
 namespace holdline {
@@ -19,17 +20,6 @@ Json Error(std::string message) {
 
 std::string PointText(Vec2 p) {
   return "(" + ShortestFloat(p.x) + ", " + ShortestFloat(p.y) + ")";
-}
-
-// "\"name\"", with the panel it belongs to when it is part of one: "\"Quit\" on \"mainMenu\"".
-std::string Describe(const Scene& scene, ObjectId id) {
-  const GameObject* o = scene.Get(id);
-  if (!o) return "nothing";
-  const GameObject* root = o;
-  while (const GameObject* up = scene.Get(root->parent())) root = up;
-  std::string text = "\"" + o->name() + "\"";
-  if (root != o) text += " on \"" + root->name() + "\"";
-  return text;
 }
 
 // Reads one line into `line`, keeping at most `limit` + 1 bytes of it (so a longer line is seen
@@ -153,34 +143,13 @@ Json ScriptRunner::OneFrame(const FrameInput& input) {
 }
 
 bool ScriptRunner::OnScreen(Vec2 p) const {
-  const Vec2 size = scene_.camera().screen;
-  return p.x >= 0.0f && p.x <= size.x && p.y >= 0.0f && p.y <= size.y;
+  return holdline::OnScreen(scene_, p);
 }
 
 Json ScriptRunner::Press(const std::string& control) {
-  // Several panels may carry a control of one name; the one shown is meant. Should two be shown,
-  // the one drawn on top is what a finger would reach.
-  GameObject* shown = nullptr;
-  for (ObjectId id : scene_.UiDrawOrder())
-    if (GameObject* o = scene_.Get(id); o && o->name() == control) shown = o;
-  if (!shown) {
-    for (ObjectId id : scene_.Objects())
-      if (GameObject* o = scene_.Get(id); o && o->ui && o->name() == control)
-        return Error("control \"" + control + "\" is not shown");
-    return Error("no control named \"" + control + "\"");
-  }
-  const UiElement& ui = *shown->ui;
-  if (ui.kind != UiKind::kButton && ui.kind != UiKind::kToggle)
-    return Error("\"" + control + "\" is not a button or a toggle");
-  if (!ui.pressable) return Error("control \"" + control + "\" is not pressable");
-  const Vec2 centre = scene_.RectOf(shown->id()).Centre();
-  if (!OnScreen(centre))
-    return Error("control \"" + control + "\" lies off the screen at " + PointText(centre));
-  const ObjectId top = scene_.HitTest(centre);
-  if (top != shown->id()) {
-    return Error("control \"" + control + "\" is covered by " + Describe(scene_, top));
-  }
-  if (Frame(FrameInput::Down(centre))) Frame(FrameInput::Up(centre));
+  const ControlTap tap = FindControlTap(scene_, control);
+  if (!tap) return Error(tap.error);
+  if (Frame(FrameInput::Down(tap.screen))) Frame(FrameInput::Up(tap.screen));
   return Ok();
 }
 
