@@ -255,9 +255,10 @@ class ConstructionRig {
     b.SetTag("TowerButton");
     b.ui = UiElement{};
     b.ui->kind = UiKind::kButton;
-    b.ui->rect.anchor = {0.0f, 0.0f};
-    b.ui->rect.pivot = {0.0f, 0.0f};
-    b.ui->rect.offset = {x, 0.0f};
+    // Along the top edge, over the spawn rows, off every cell of the zone.
+    b.ui->rect.anchor = {0.0f, 1.0f};
+    b.ui->rect.pivot = {0.0f, 1.0f};
+    b.ui->rect.offset = {x + 20.0f, 0.0f};
     b.ui->rect.size = {90.0f, 120.0f};
     b.ui->color = Color::Clear();
     GameObject& overlay = scene.Create("notActive", b.id());
