@@ -202,7 +202,13 @@ void ZoneMarkerController::Blocking(GameObject& newTower) {
   SetColor(Color::Red());
   constrAlowed = false;
   s.log().Write("БЛОКИРОВКА!");
-  s.Destroy(newTower.id());
+  // Through the tower's own removal: the engine may already have run its first activation inside
+  // Instantiate, and that removal takes back whatever it did then (boosts granted, events joined,
+  // its progress bar).
+  if (TowerController* t = newTower.Get<TowerController>())
+    t->DestroyThisTower();
+  else
+    s.Destroy(newTower.id());
 }
 
 bool ZoneMarkerController::Blocked() const {

@@ -102,6 +102,23 @@ TEST(ZoneMarkerTest, ATapThatWouldCutTheLastRouteIsRefusedForGood) {
   EXPECT_TRUE(r.HasTower({4.0f, 0.0f}));
 }
 
+TEST(ZoneMarkerTest, ARefusedTowerTakesNoPartInTheGame) {
+  ConstructionRig r;
+  WallWithGapAtTheRight(r, 0.0f);
+  r.Press(r.boosterButton);
+  r.Tap({4.0f, 0.0f});
+  ASSERT_EQ(r.LogCount("БЛОКИРОВКА!"), 1);
+  r.Frames(2);
+  // The wall's towers next to the refused booster got no boost from it, and kept none.
+  for (ObjectId id : r.scene.FindAllWithTag("Tower")) {
+    const TowerController& wall = *r.scene.Get(id)->Get<TowerController>();
+    EXPECT_TRUE(wall.Grants().empty());
+    EXPECT_EQ(wall.buff, 0.0f);
+    EXPECT_EQ(wall.currentDamage, 5);
+  }
+  EXPECT_FALSE(r.HasTower({4.0f, 0.0f}));
+}
+
 TEST(ZoneMarkerTest, TheWarningBlinksForSixTenthsOfASecond) {
   ConstructionRig r;
   WallWithGapAtTheRight(r, 3.0f);
