@@ -2,12 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/ScreenshotWriter.h"
 #include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
+#include "app/WindowGame.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/sdl/UserDataFolder.h"
 
@@ -24,7 +27,7 @@ int RunScript(const SessionOptions& options, std::istream& in, std::ostream& out
     err << "holdline: " << error << '\n';
     return kExitBadInput;
   }
-  Snapshot snapshot(session->scene());
+  Snapshot snapshot(session->scene(), &session->gameServices());
   ScriptRunner runner(session->scene(), snapshot);
   return runner.Run(in, out);
 }
@@ -45,7 +48,28 @@ int RunWindow(SessionOptions options, std::ostream& err) {
     err << "holdline: " << error << '\n';
     return kExitNoWindow;
   }
-  return front->Run(session->scene());
+  WindowGame game(*session, *front);
+  return game.Run();
+}
+
+// A quick look without a window: the game left alone for `seconds`, then one picture of it.
+int RunScreenshot(const SessionOptions& options, const std::string& file, double seconds, std::ostream& err) {
+  std::string error;
+  std::unique_ptr<GameSession> session = GameSession::Start(options, error);
+  if (!session) {
+    err << "holdline: " << error << '\n';
+    return kExitBadInput;
+  }
+  Scene& scene = session->scene();
+  int64_t frames = std::llround(seconds * 60.0);
+  if (seconds > 0.0 && frames < 1) frames = 1;
+  for (int64_t i = 0; i < frames && !scene.platform().quitRequested; ++i) scene.RunFrame();
+  ScreenshotWriter writer(scene);
+  if (!writer.Write(file, error)) {
+    err << "holdline: " << error << '\n';
+    return kExitNoWindow;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -61,8 +85,21 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
   app.add_option("--level", level, "Level file to play (default: the built-in level)")->type_name("FILE");
   std::string windowProfile;
   app.add_option("--profile", windowProfile,
-                 "Profile directory holding profile.db (default: the user's data folder)")
+                 "Profile directory holding profile.db (default: the user's data folder; a fresh "
+                 "temporary one with --screenshot)")
       ->type_name("DIR");
+  std::string screenshotFile;
+  double screenshotAfter = 0.0;
+  CLI::Option* screenshotOption =
+      app.add_option("--screenshot", screenshotFile,
+                     "No window: play SECONDS (--after) of frames without input, write a PNG of the "
+                     "game to FILE and exit")
+          ->type_name("FILE");
+  app.add_option("--after", screenshotAfter, "Seconds of game before the --screenshot picture")
+      ->type_name("SECONDS")
+      ->check(CLI::Range(0.0, ScriptCommand::kMaxSeconds))
+      ->needs(screenshotOption)
+      ->capture_default_str();
 
   CLI::App* script = app.add_subcommand(
       "script",
@@ -121,6 +158,7 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
   SessionOptions options;
   options.levelFile = levelFile;
   if (app.count("--profile")) options.profileDir = windowProfile;
+  if (screenshotOption->count()) return RunScreenshot(options, screenshotFile, screenshotAfter, err);
   return RunWindow(options, err);
 }
 

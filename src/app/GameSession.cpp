@@ -1,5 +1,7 @@
 #include "app/GameSession.h"
 
+#include <chrono>
+
 #include "scene/EmbeddedData.h"
 #include "scene/GameBuilder.h"
 
@@ -28,6 +30,16 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   scene.platform().kind = options.platform;
   session->profile_ = Profile::Open(options.profileDir, scene.log());
   scene.UseSettings(session->profile_->settings());
+  // The wall clock only dates scores and unlocks; answers are counted in the scene's frames.
+  LocalGameServices::Options answers;
+  answers.clock = [] {
+    using namespace std::chrono;
+    return static_cast<int64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+  };
+  answers.frame = [&scene] { return scene.time().FrameCount(); };
+  session->gameServices_ = std::make_unique<LocalGameServices>(
+      session->profile_->database(), scene.log(), ServicesConstants(session->services_), answers);
+  scene.UseServices(session->gameServices_.get());
   session->game_ = BuildGame(scene, session->level_, session->services_);
   // First activations now (texts filled, icons made), without a frame: time moves only when a
   // command says so, and the first `state` already shows the main menu as a player sees it.

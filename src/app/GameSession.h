@@ -13,6 +13,7 @@
 #include "scene/LevelData.h"
 #include "scene/LevelLoader.h"
 #include "scene/ServicesConfig.h"
+#include "services/LocalGameServices.h"
 
 namespace holdline {
 
@@ -39,6 +40,8 @@ class GameSession {
 
   Scene& scene() { return *scene_; }
   Profile& profile() { return *profile_; }
+  // The game-services back end on the profile's database, linked to the scene.
+  LocalGameServices& gameServices() { return *gameServices_; }
   const LevelData& level() const { return level_; }
   // What the builder made.
   const GameScene& game() const { return game_; }
@@ -50,6 +53,8 @@ class GameSession {
   LevelData level_;
   ServicesConfig services_;
   std::unique_ptr<Profile> profile_;
+  // After the profile, whose database it writes, and before the scene, which it must outlive.
+  std::unique_ptr<LocalGameServices> gameServices_;
   std::unique_ptr<Scene> scene_;
   GameScene game_;
 };

@@ -110,6 +110,7 @@ Json ScriptRunner::Execute(const ScriptCommand& c) {
       ended_ = true;
       return Ok();
     case Kind::kScreenshot:
+      return TakeScreenshot(c.file);
     case Kind::kSaveReplay:
       return Error("not available in this build");
   }
@@ -200,6 +201,13 @@ Json ScriptRunner::Path(Vec2 from, Vec2 to) {
   Json reply = Ok();
   reply["route"] = std::move(route);
   return reply;
+}
+
+Json ScriptRunner::TakeScreenshot(const std::string& file) {
+  if (!screenshots_) screenshots_ = std::make_unique<ScreenshotWriter>(scene_);
+  std::string error;
+  if (!screenshots_->Write(file, error)) return Error(error);
+  return Ok();
 }
 
 }  // namespace holdline

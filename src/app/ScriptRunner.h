@@ -4,12 +4,14 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScreenshotWriter.h"
 #include "app/ScriptCommand.h"
 #include "app/Snapshot.h"
 #include "pathfinding/PathFinder.h"
@@ -43,6 +45,7 @@ class ScriptRunner {
   Json Drag(Vec2 from, Vec2 to, double seconds);
   Json OneFrame(const FrameInput& input);
   Json Path(Vec2 from, Vec2 to);
+  Json TakeScreenshot(const std::string& file);
   // Runs one frame; false (and nothing run) once the game has asked to quit.
   bool Frame(const FrameInput& input);
   // Whether a finger can touch this screen point (edges included).
@@ -53,6 +56,7 @@ class ScriptRunner {
   Scene& scene_;
   Snapshot& snapshot_;
   PathFinder pathFinder_;
+  std::unique_ptr<ScreenshotWriter> screenshots_;  // made at the first screenshot
   bool ended_ = false;
 };
 

@@ -10,6 +10,8 @@
 #include "pathfinding/PathFinder.h"
 #include "platform/Format.h"
 #include "scene/LevelData.h"
+#include "services/LocalGameServices.h"
+#include "services/ServicesScreens.h"
 #include "towers/BulletController.h"
 #include "towers/LockOnTarget.h"
 #include "towers/TowerController.h"
@@ -360,9 +362,18 @@ void Snapshot::Audio(Json& s) {
     if (const GameObject* toggle = ref->Get(); toggle && toggle->ui) s["toggles"][key] = toggle->ui->isOn;
 }
 
-void Snapshot::Services(Json&, const GameController*) {
-  // achievements, scores and the leaderboard and achievements screens: filled by the services
-  // subsystem.
+void Snapshot::Services(Json& s, const GameController* game) {
+  if (const ServicesScreens* screens = game ? game->object().Get<ServicesScreens>() : nullptr) {
+    s["shown"]["leaderboard"] = Shown(screens->leaderboard);
+    s["shown"]["achievements"] = Shown(screens->achievements);
+  }
+  if (!services_) return;
+  Json& achievements = s["achievements"];
+  for (const AchievementEntry& a : services_->Achievements())
+    achievements.push_back({{"id", a.id}, {"steps", a.steps}, {"unlocked", a.unlocked}});
+  if (!game) return;
+  Json& scores = s["scores"];
+  for (const ScoreEntry& entry : services_->Scores(game->LEAD_HIGH_SCORES)) scores.push_back(entry.score);
 }
 
 void Snapshot::Map(Json& s) {

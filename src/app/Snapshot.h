@@ -18,6 +18,7 @@
 namespace holdline {
 
 class GameController;
+class LocalGameServices;
 
 // A float for a JSON reply: the double with the float's shortest text (0.3f gives 0.3, not
 // 0.30000001192092896); null for NaN or an infinity, which JSON cannot carry.
@@ -28,8 +29,10 @@ class Snapshot {
  public:
   using Json = nlohmann::ordered_json;
 
-  // The scene must outlive the snapshot. The game's controllers are found by their tags.
-  explicit Snapshot(Scene& scene) : scene_(scene) {}
+  // The scene (and `services`, which may be null: no scores and achievements) must outlive the
+  // snapshot. The game's controllers are found by their tags.
+  explicit Snapshot(Scene& scene, const LocalGameServices* services = nullptr)
+      : scene_(scene), services_(services) {}
 
   // Every field of the `state` reply (without "ok").
   Json Take();
@@ -59,6 +62,7 @@ class Snapshot {
   const GameObject* FirstWorldText(const GameObject& root) const;
 
   Scene& scene_;
+  const LocalGameServices* services_;
 };
 
 }  // namespace holdline

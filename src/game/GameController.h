@@ -237,10 +237,13 @@ class GameController : public BehaviourOf<GameController> {
   void LevelUp();
 
   // --- Game services (services/GameControllerServices.cpp) -----------------------------------
+  // Reports `achievement` complete (100 percent).
   void UnlockAchievement(const std::string& achievement);
   // Counts a tower kind's first top level on this device towards ACH_TOP_FOR_ALL.
   void CheckAllTopAchievement(TowerController& tower);
+  // Opens the leaderboard screen of LEAD_HIGH_SCORES.
   void ClickHighScore();
+  // Opens the achievements screen.
   void ClickAchievements();
 
   // --- Read-only views of the working state --------------------------------------------------
@@ -276,6 +279,9 @@ class GameController : public BehaviourOf<GameController> {
   // waveNumberText shows `shown`/N.
   void ShowWaveNumber(int shown);
   void SetStripX(float x);
+
+  // Tests reach difficulty levels that no menu can choose.
+  friend struct GameControllerTestAccess;
 
   // Subsystems that complete these are named in their files.
   void SignIn();

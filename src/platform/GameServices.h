@@ -3,28 +3,68 @@
 // Every answer reaches its callback on the main thread in a later frame, in the order of the calls.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace holdline {
+
+// One score of a leaderboard as its screen lists it.
+struct ScoreEntry {
+  long long score = 0;
+  int difficulty = 0;  // the difficulty level the score was made on
+  int64_t time = 0;    // seconds since 1970-01-01 UTC
+};
+
+// One achievement as its screen lists it.
+struct AchievementEntry {
+  std::string id;
+  std::string title;
+  int steps = 0;  // steps counted so far; always 0 for an achievement unlocked in one go
+  int total = 0;  // steps that unlock it; 0 for an achievement unlocked in one go
+  bool unlocked = false;
+  int64_t time = 0;  // when it was unlocked (seconds since 1970-01-01 UTC); 0 while locked
+};
+
+// Where a back end without screens of its own shows them: the game's panels. Called on the main
+// thread from inside the back end's Show... operations.
+class GameServicesScreens {
+ public:
+  // The scores of one leaderboard, best first; the screen lists as many as it has room for.
+  virtual void ShowLeaderboard(const std::vector<ScoreEntry>& best) = 0;
+  // Every achievement of the game, in the order the game's set-up lists them.
+  virtual void ShowAchievements(const std::vector<AchievementEntry>& all) = 0;
+
+ protected:
+  ~GameServicesScreens() = default;
+};
 
 class GameServices {
  public:
   virtual ~GameServices() = default;
 
+  // Makes this client the game's service back end; nothing else works before it.
   virtual void Activate() = 0;
+  // With true the client writes its own diagnostic lines (tagged "services") to the log.
   virtual void SetDebugLog(bool enabled) = 0;
   // Signs the local user in; `done(success)`.
   virtual void Authenticate(std::function<void(bool)> done) = 0;
   virtual bool Authenticated() const = 0;
-  virtual void ReportScore(long long score, const std::string& leaderboard,
+  // Posts `score` to `leaderboard`; `difficulty` is kept with it (a hosted service sends it as the
+  // score's tag).
+  virtual void ReportScore(long long score, const std::string& leaderboard, int difficulty,
                            std::function<void(bool)> done) = 0;
+  // Adds `steps` (0 or more) to a stepped achievement, which unlocks when its total is reached.
   virtual void IncrementAchievement(const std::string& id, int steps, std::function<void(bool)> done) = 0;
   // Progress in percent; 100 unlocks.
   virtual void ReportProgress(const std::string& id, double progress, std::function<void(bool)> done) = 0;
-  virtual void ShowLeaderboard() = 0;
+  virtual void ShowLeaderboard(const std::string& leaderboard) = 0;
   virtual void ShowAchievements() = 0;
   virtual void SignOut() = 0;
+  // The game's panels for a back end that has no screens of its own, or null; a hosted back end
+  // ignores them. `screens` must stay valid until it is replaced (null unlinks).
+  virtual void UseScreens(GameServicesScreens* screens) = 0;
   // Delivers the answers due in this frame. The engine calls it once per frame.
   virtual void Pump() = 0;
 };

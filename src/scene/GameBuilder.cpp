@@ -32,6 +32,8 @@
 #include "platform/Scene.h"
 #include "scene/LevelData.h"
 #include "scene/ServicesConfig.h"
+#include "services/GPS.h"
+#include "services/ServicesScreens.h"
 #include "towers/BulletController.h"
 #include "towers/DestroyByTime.h"
 #include "towers/LockOnTarget.h"
@@ -148,6 +150,9 @@ class Builder {
   void WaveStrip();
   void Hud();
   void Menus();
+  // The leaderboard and achievements screens with their Close controls, hidden; the client fills
+  // and shows them through the ServicesScreens on the controller's object.
+  void ServicesPanels();
   // Projectile templates (one per bullet kind) and tower templates (one per tower kind, named by
   // its towerName); the shop's order gives GameController.typesOfTowers.
   void TowerTemplates(const ServicesConfig& services);
@@ -170,6 +175,7 @@ class Builder {
   ObjectId rewardText_;
   ObjectId attackDirection_;
   std::vector<ObjectId> difficultyToggles_;
+  GPS gps_;
 };
 
 GameObject& Builder::Ui(std::string name, UiKind kind, ObjectId parent, const UiRect& rect) {
@@ -621,6 +627,9 @@ void Builder::Menus() {
 
   WireDifficultyToggles();
 
+  // Over the main menu, whose buttons open them.
+  ServicesPanels();
+
   // Created last: drawn over everything and, while shown, it takes every tap.
   GameObject& fade = Ui("menuTransitionImg", UiKind::kImage, {}, Stretched());
   fade.ui->color = Color{0.0f, 0.0f, 0.0f, 0.0f};
@@ -894,6 +903,7 @@ GameScene Builder::Build(const ServicesConfig& services) {
 
   Map();
   Templates();
+  gps_ = ServicesConstants(services);
   Controller(services);
   TowerTemplates(services);
   Audio();
@@ -904,7 +914,58 @@ GameScene Builder::Build(const ServicesConfig& services) {
   return out_;
 }
 
+void Builder::ServicesPanels() {
+  ServicesScreens& screens = game_->object().Add<ServicesScreens>();
+  constexpr float kRowHeight = 50.0f;
+  // A full-screen panel with its title, `rows` texts from the top and a Close control.
+  auto panel = [&](const char* name, const char* title, size_t rows, const char* closeName,
+                   void (ServicesScreens::*close)(), std::vector<ObjectRef>& out) -> GameObject& {
+    GameObject& p = Panel(name, kPanelColor);
+    Text("title", p.id(), Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {500.0f, 70.0f}), title,
+         44.0f);
+    for (size_t i = 0; i < rows; ++i)
+      out.emplace_back(Text("row", p.id(),
+                            Anchored({0.5f, 1.0f}, {0.5f, 1.0f},
+                                     {0.0f, -150.0f - static_cast<float>(i) * kRowHeight}, {500.0f, 44.0f}),
+                            "", 22.0f));
+    GameObject& button = Ui(closeName, UiKind::kButton, p.id(),
+                            Anchored({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {300.0f, 72.0f}));
+    button.ui->text = "Close";
+    button.ui->color = kButtonColor;
+    button.ui->onClick = [owner = Ref<ServicesScreens>(screens), close] {
+      if (ServicesScreens* s = owner.Get()) (s->*close)();
+    };
+    p.SetActive(false);
+    return p;
+  };
+  screens.leaderboard = panel("leaderboard", "High scores", ServicesScreens::kLeaderboardRows,
+                              "CloseLeaderboard", &ServicesScreens::CloseLeaderboard, screens.scoreRows);
+  screens.achievements = panel("achievements", "Achievements", gps_.achievements.size(), "CloseAchievements",
+                               &ServicesScreens::CloseAchievements, screens.achievementRows);
+}
+
 }  // namespace
+
+GPS ServicesConstants(const ServicesConfig& services) {
+  using S = ServicesConfig;
+  // The names the achievements screen gives; the identifiers and totals come from the set-up.
+  const std::pair<std::string S::*, const char*> titled[] = {
+      {&S::ACH_1000, "1000 points"},
+      {&S::ACH_2500, "2500 points"},
+      {&S::ACH_5000, "5000 points"},
+      {&S::ACH_10000, "10000 points"},
+      {&S::ACH_TOP_FOR_ALL, "Top for all"},
+      {&S::ACH_EASY_WALK, "Easy walk"},
+      {&S::ACH_THE_CHAMPIONS_LEAP, "The champion's leap"},
+      {&S::ACH_HARD_WORK, "Hard work"},
+      {&S::ACH_FLAWLESS_VICTORY, "Flawless victory"},
+      {&S::ACH_TOP_LEVEL, "Top level"}};
+  GPS gps;
+  gps.leaderboard_high_scores = services.LEAD_HIGH_SCORES;
+  for (const auto& [id, title] : titled)
+    gps.achievements.push_back({services.*id, title, services.StepTotal(services.*id).value_or(0)});
+  return gps;
+}
 
 GameScene BuildGame(Scene& scene, const LevelData& level, const ServicesConfig& services) {
   return Builder(scene, level).Build(services);

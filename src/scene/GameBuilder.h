@@ -2,11 +2,12 @@
 // HUD and menus with their controls, and the templates of enemies, icons and floating texts.
 //
 // Controls are UI objects whose scene-object names are the control names (NewGame, Start, Pause,
-// Resume, Restart, MainMenu, Quit, Next, HighScore, Achievements, and the difficulty toggles
-// easy, normal, hard). Restart and MainMenu sit on the pause, game-over and win panels, and the
-// difficulty toggles on the main menu and on the pause menu, under the same names; only the
-// shown one can be tapped. At load the main menu and the start control are shown; the pause,
-// game-over and win panels, the fade and the next-wave placeholder are hidden.
+// Resume, Restart, MainMenu, Quit, Next, HighScore, Achievements, CloseLeaderboard,
+// CloseAchievements, and the difficulty toggles easy, normal, hard). Restart and MainMenu sit on
+// the pause, game-over and win panels, and the difficulty toggles on the main menu and on the
+// pause menu, under the same names; only the shown one can be tapped. At load the main menu and
+// the start control are shown; the pause, game-over and win panels, the leaderboard and
+// achievements screens, the fade and the next-wave placeholder are hidden.
 #pragma once
 
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/ObjectId.h"
+#include "services/GPS.h"
 
 namespace holdline {
 
@@ -40,5 +42,9 @@ struct GameScene {
 // level loader's checks. The behaviours' creation steps and first activations run at the scene's
 // first frame (or at Scene::RunPending).
 GameScene BuildGame(Scene& scene, const LevelData& level, const ServicesConfig& services);
+
+// The game-service constants of a checked set-up: the leaderboard and every achievement with its
+// screen title and step total, for the back end and the achievements screen.
+GPS ServicesConstants(const ServicesConfig& services);
 
 }  // namespace holdline

@@ -54,7 +54,7 @@ TEST_F(ScriptRunnerTest, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
       std::string(ScriptCommand::kMaxLineLength + 10, 'x') +
       "\n"
       "{\"cmd\":\"frames\",\"count\":3}\n"
-      "{\"cmd\":\"screenshot\",\"file\":\"a.png\"}\n"
+      "{\"cmd\":\"save-replay\",\"file\":\"a.replay\"}\n"
       "{\"cmd\":\"state\"}");  // the last line needs no line break
   std::ostringstream out;
   EXPECT_EQ(runner.Run(in, out), 0);

@@ -57,7 +57,9 @@ int FrontEnd::Run(Scene& scene, std::function<void()> perFrame) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) input_.Handle(event, geometry);
     if (input_.quit()) break;
-    if (std::vector<Key> keys = input_.TakeKeys(); !keys.empty() && onKeys) onKeys(keys);
+    if (std::vector<Key> keys = input_.TakeKeys(); !keys.empty() && onKeys && !input_.pointerHeld())
+      onKeys(keys);
+    if (input_.TakeBackgrounded() && onBackground) onBackground();
 
     const Uint64 now = SDL_GetPerformanceCounter();
     const int frames = clock.Advance(static_cast<double>(now - last) / ticksPerSecond, speed_);
@@ -84,7 +86,7 @@ int FrontEnd::Run(Scene& scene, std::function<void()> perFrame) {
       SDL_Delay(10);
       continue;
     }
-    drawer_->Draw(scene);
+    drawer_->Draw(scene, overlay ? overlay() : std::vector<OverlayPath>{});
     SDL_RenderPresent(&window_->renderer());
     ++drawn_;
     if (!window_->vsync() && frames == 0) SDL_Delay(1);

@@ -24,6 +24,7 @@
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/InputMapper.h"
+#include "platform/sdl/OverlayPath.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SoundSynth.h"
 #include "platform/sdl/Window.h"
@@ -54,8 +55,14 @@ class FrontEnd {
   void SetSpeed(int multiplier);
   int speed() const { return speed_; }
   // Called once per drawn frame with the shortcut keys pressed since the previous call, before
-  // that frame's simulation frames run; it may Inject inputs for them.
+  // that frame's simulation frames run; it may Inject inputs for them. Keys pressed while the
+  // pointer is held are dropped: a tap of the player's is under way.
   std::function<void(const std::vector<Key>&)> onKeys;
+  // Called when the application goes to the background, before the simulation frames that carry
+  // its pause notification; it may Inject inputs to run ahead of them.
+  std::function<void()> onBackground;
+  // Called before every drawn frame for the paths to draw over the world.
+  std::function<std::vector<OverlayPath>()> overlay;
   // Queues an input for the coming simulation frames, one a frame, ahead of the player's own
   // (e.g. a shortcut's tap: a Down then an Up at a control's centre).
   void Inject(const FrameInput& input) { injected_.push_back(input); }

@@ -1,6 +1,7 @@
 #include "platform/sdl/InputMapper.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace holdline {
 
@@ -81,6 +82,7 @@ FrameInput InputMapper::Here() const {
 void InputMapper::Pause(bool paused) {
   if (paused == pausedSent_) return;
   pausedSent_ = paused;
+  if (paused) backgrounded_ = true;
   FrameInput in = Here();
   in.appPaused = paused;
   edges_.push_back(in);
@@ -186,6 +188,10 @@ FrameInput InputMapper::NextFrame() {
   FrameInput in = edges_.front();
   edges_.pop_front();
   return in;
+}
+
+bool InputMapper::TakeBackgrounded() {
+  return std::exchange(backgrounded_, false);
 }
 
 std::vector<Key> InputMapper::TakeKeys() {

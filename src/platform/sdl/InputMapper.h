@@ -46,6 +46,11 @@ class InputMapper {
   bool HasQueuedEdges() const { return !edges_.empty(); }
   // The shortcut keys pressed since the previous call, in order.
   std::vector<Key> TakeKeys();
+  // True once after the application went to the background (minimised, or a phone's background
+  // event), when its pause notification was queued.
+  bool TakeBackgrounded();
+  // The mouse button or the finger is down.
+  bool pointerHeld() const { return down_; }
   // The window was closed or the application told to quit.
   bool quit() const { return quit_; }
   // The window is minimised (nothing needs drawing).
@@ -61,6 +66,7 @@ class InputMapper {
   bool down_ = false;
   std::optional<SDL_FingerID> finger_;
   bool pausedSent_ = false;  // the last notification queued was a pause
+  bool backgrounded_ = false;
   bool minimised_ = false;
   bool quit_ = false;
   std::vector<Key> keys_;

@@ -36,7 +36,7 @@ void Tint(SDL_Texture* texture, Color c) {
   SDL_SetTextureAlphaMod(texture, Channel(c.a));
 }
 
-enum class Part { kSprite, kParticles, kText };
+enum class Part { kSprite, kParticles, kText, kOverlay };
 
 struct WorldItem {
   int rank;
@@ -44,7 +44,11 @@ struct WorldItem {
   size_t creation;
   Part part;
   const GameObject* object;
+  const OverlayPath* path = nullptr;  // for kOverlay
 };
+
+// A dot path longer than this is cut short: an overlay is a hint, never a stall.
+constexpr int kMaxOverlayDots = 4000;
 
 }  // namespace
 
@@ -81,7 +85,7 @@ SDL_Texture* SceneDrawer::Picture(std::string_view name) {
   return white == pictures_.end() ? nullptr : white->second.get();
 }
 
-void SceneDrawer::Draw(const Scene& scene) {
+void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay) {
   ++drawCount_;
   int outW = 0;
   int outH = 0;
@@ -125,6 +129,9 @@ void SceneDrawer::Draw(const Scene& scene) {
     if (o->text && o->text->enabled && !o->text->text.empty())
       items.push_back({scene.SortingLayerRank(o->text->sortingLayer), o->text->order, i, Part::kText, o});
   }
+  for (size_t i = 0; i < overlay.size(); ++i)
+    items.push_back({scene.SortingLayerRank(overlay[i].sortingLayer), overlay[i].order, objects.size() + i,
+                     Part::kOverlay, nullptr, &overlay[i]});
   std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
     return std::tie(a.rank, a.order, a.creation, a.part) < std::tie(b.rank, b.order, b.creation, b.part);
   });
@@ -139,6 +146,9 @@ void SceneDrawer::Draw(const Scene& scene) {
         break;
       case Part::kText:
         DrawWorldText(view, *item.object);
+        break;
+      case Part::kOverlay:
+        DrawOverlay(view, *item.path);
         break;
     }
   }
@@ -213,6 +223,24 @@ void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2
   const SDL_FRect dst{at.x - r, at.y - r, 2.0f * r, 2.0f * r};
   Tint(texture, color);
   SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+}
+
+void SceneDrawer::DrawOverlay(const WorldView& view, const OverlayPath& path) {
+  if (path.points.empty() || path.spacing <= 0.0f || !(path.dotRadius > 0.0f)) return;
+  // Walks the polyline, dropping a dot every `spacing` units; `along` is the distance still to
+  // go to the next dot, carried over from one segment to the next.
+  float along = std::clamp(path.offset, 0.0f, path.spacing);
+  int dots = 0;
+  for (size_t i = 0; i + 1 < path.points.size() && dots < kMaxOverlayDots; ++i) {
+    const Vec2 a = path.points[i];
+    const Vec2 b = path.points[i + 1];
+    const float length = Distance(a, b);
+    if (!(length > 0.0f)) continue;
+    float at = along;
+    for (; at <= length && dots < kMaxOverlayDots; at += path.spacing, ++dots)
+      DrawDisc(view, "circle", Lerp(a, b, at / length), path.dotRadius, path.color);
+    along = at - length;
+  }
 }
 
 void SceneDrawer::DrawParticles(const WorldView& view, const GameObject& o, float now) {

@@ -8,6 +8,8 @@
 //     pivot on the object's position, turned by the object's z rotation and tinted by its colour;
 //   - a particle emitter is drawn right after its object's sprite, or above the whole world when
 //     its object has no sprite; effects: "explosion", "trail", "quake", "freeze", "bash", "glow";
+//   - overlay paths given to Draw are drawn as round dots among the world's items of their sorting
+//     layer and order, after the scene's own;
 //   - UI panels and images fill their rectangle with their colour (alpha included) or, when they
 //     name an image, draw it tinted; a colour with alpha 0 draws nothing, which suits containers;
 //   - texts use textColor and fontSize, centred in their rectangle: on one line if they fit,
@@ -21,6 +23,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +33,7 @@
 #include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/OverlayPath.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextCache.h"
 
@@ -40,8 +44,9 @@ class SceneDrawer {
   // Makes a texture of every picture in `art`. Renderer, fonts and log must outlive the drawer.
   SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrary& art, Log& log);
 
-  // Draws the scene over the renderer's whole output (bars black); does not present.
-  void Draw(const Scene& scene);
+  // Draws the scene, and the overlay paths over its world, over the renderer's whole output (bars
+  // black); does not present.
+  void Draw(const Scene& scene, std::span<const OverlayPath> overlay = {});
   // The letterbox of the last Draw: where the logical screen lies in the output.
   const Letterbox& letterbox() const { return box_; }
   TextCache& texts() { return texts_; }
@@ -55,6 +60,7 @@ class SceneDrawer {
   void DrawWorldText(const WorldView& view, const GameObject& o);
   void DrawParticles(const WorldView& view, const GameObject& o, float now);
   void DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius, Color color);
+  void DrawOverlay(const WorldView& view, const OverlayPath& path);
   void DrawUi(const Scene& scene, const GameObject& o);
   void DrawText(std::string_view text, float fontSize, bool bold, Color color, const SDL_FRect& rect);
   void FillRect(const SDL_FRect& rect, Color color);

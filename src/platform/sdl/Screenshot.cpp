@@ -14,20 +14,22 @@ std::unique_ptr<Screenshot> Screenshot::Create(Log& log, std::string& error) {
   return shot;
 }
 
-std::unique_ptr<OffscreenCanvas> Screenshot::Draw(const Scene& scene, std::string& error, float scale) {
+std::unique_ptr<OffscreenCanvas> Screenshot::Draw(const Scene& scene, std::string& error, float scale,
+                                                  std::span<const OverlayPath> overlay) {
   scale = std::clamp(scale, 0.1f, 4.0f);
   const Vec2 screen = scene.camera().screen;
   auto canvas = OffscreenCanvas::Create(static_cast<int>(std::lround(screen.x * scale)),
                                         static_cast<int>(std::lround(screen.y * scale)), error);
   if (!canvas) return nullptr;
   SceneDrawer drawer(canvas->renderer(), *fonts_, art_, *log_);
-  drawer.Draw(scene);
+  drawer.Draw(scene, overlay);
   SDL_RenderPresent(&canvas->renderer());
   return canvas;
 }
 
-bool Screenshot::Save(const Scene& scene, const std::string& path, std::string& error, float scale) {
-  std::unique_ptr<OffscreenCanvas> canvas = Draw(scene, error, scale);
+bool Screenshot::Save(const Scene& scene, const std::string& path, std::string& error, float scale,
+                      std::span<const OverlayPath> overlay) {
+  std::unique_ptr<OffscreenCanvas> canvas = Draw(scene, error, scale, overlay);
   return canvas && canvas->SavePng(path, error);
 }
 

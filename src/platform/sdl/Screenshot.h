@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/Log.h"
@@ -9,6 +10,7 @@
 #include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/OffscreenCanvas.h"
+#include "platform/sdl/OverlayPath.h"
 
 namespace holdline {
 
@@ -19,10 +21,13 @@ class Screenshot {
 
   // Register more pictures here before drawing.
   ArtLibrary& art() { return art_; }
-  // Draws the scene into a new canvas of its logical screen size times `scale` (0.1 to 4).
-  std::unique_ptr<OffscreenCanvas> Draw(const Scene& scene, std::string& error, float scale = 1.0f);
+  // Draws the scene (and the overlay paths over its world) into a new canvas of its logical
+  // screen size times `scale` (0.1 to 4).
+  std::unique_ptr<OffscreenCanvas> Draw(const Scene& scene, std::string& error, float scale = 1.0f,
+                                        std::span<const OverlayPath> overlay = {});
   // Draws the scene into a PNG file; false, with `error` set, when it cannot be written.
-  bool Save(const Scene& scene, const std::string& path, std::string& error, float scale = 1.0f);
+  bool Save(const Scene& scene, const std::string& path, std::string& error, float scale = 1.0f,
+            std::span<const OverlayPath> overlay = {});
 
  private:
   explicit Screenshot(Log& log) : log_(&log) {}

@@ -1,0 +1,46 @@
+// The enemies' route, drawn while the construction zone is open so a player sees the maze being
+// built: every grid step a ground enemy still has to walk, and the route the next enemy from the
+// spawn point would take, as running dots over the map (under the towers).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pathfinding/PathFinder.h"
+#include "platform/Log.h"
+#include "platform/sdl/OverlayPath.h"
+
+namespace holdline {
+
+class Scene;
+
+class RouteOverlay {
+ public:
+  // The scene must outlive the overlay.
+  explicit RouteOverlay(const Scene& scene);
+
+  // The paths to draw now: none unless the construction zone is open. Each grid step appears
+  // once, however many enemies share it; the spawn route is searched again only after the solid
+  // layers changed.
+  std::vector<OverlayPath> Paths();
+
+  // What the paths look like.
+  static constexpr Color kColor{1.0f, 0.92f, 0.45f, 0.85f};
+  static constexpr float kDotRadius = 0.07f;  // world units
+  static constexpr float kSpacing = 0.25f;    // divides the one-unit step, so dots run on across steps
+  static constexpr float kDotSpeed = 0.5f;    // world units a second of game time
+
+ private:
+  // The path finder's solid layers: those of the enemies' own template, as they would search.
+  LayerMask SolidLayers() const;
+
+  const Scene* scene_;
+  Log quiet_;  // the overlay's searches are not the game's: their log lines stay here
+  PathFinder finder_;
+  std::vector<Vec2> spawnRoute_;
+  uint64_t searchedAt_ = 0;  // solid layers' change count at the last search
+  LayerMask searchedMask_ = 0;
+  bool searched_ = false;
+};
+
+}  // namespace holdline

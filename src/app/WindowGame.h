@@ -1,0 +1,56 @@
+// The game in the window: the session's scene played by the front end, with what the window adds
+// for players without changing the game: the desktop shortcut keys, the fast-forward control, the
+// enemies' route while the construction zone is open, and the pause when the application goes to
+// the background during a game.
+//
+// Every shortcut and the background pause are taps on the on-screen control, injected through
+// the real pointer path and only when that control is shown, pressable and on top.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/ControlPress.h"
+#include "app/GameSession.h"
+#include "app/RouteOverlay.h"
+#include "platform/sdl/FrontEnd.h"
+
+namespace holdline {
+
+class WindowGame {
+ public:
+  // The scene object name of the fast-forward control.
+  static constexpr const char* kSpeedControl = "Speed";
+
+  // Adds the fast-forward control to the HUD (the Pause control's panel) and hooks into the front
+  // end. Both must outlive it.
+  WindowGame(GameSession& session, FrontEnd& front);
+  ~WindowGame();
+  WindowGame(const WindowGame&) = delete;
+  WindowGame& operator=(const WindowGame&) = delete;
+
+  // Plays until the game asks to quit or the window closes; the exit status.
+  int Run();
+
+  // Queues the tap `key` stands for; false, with nothing queued, when the screen offers no such
+  // control now.
+  bool Shortcut(Key key);
+  // Queues a tap on Pause if it can be pressed now (the application went to the background).
+  bool PauseForBackground();
+  // The next fast-forward speed: 1, 2, 3, then 1 again; the control shows it.
+  void CycleSpeed();
+
+ private:
+  void MakeSpeedControl(ObjectId hud);
+  void ShowSpeed();
+  bool Press(const ControlTap& tap);
+
+  GameSession& session_;
+  FrontEnd& front_;
+  RouteOverlay routes_;
+  std::vector<std::string> shop_;
+  ObjectId speedControl_;
+  bool inMainMenu_ = true;
+};
+
+}  // namespace holdline

@@ -1,0 +1,111 @@
+#include "services/ServicesScreens.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/Format.h"
+#include "platform/GameObject.h"
+#include "platform/Scene.h"
+
+namespace holdline {
+namespace {
+
+void SetText(const ObjectRef& text, const std::string& value) {
+  if (GameObject* o = text.Get(); o && o->ui) o->ui->text = value;
+}
+
+void SetShown(const ObjectRef& object, bool shown) {
+  if (GameObject* o = object.Get()) o->SetActive(shown);
+}
+
+std::string DifficultyName(int level) {
+  switch (level) {
+    case 0:
+      return "easy";
+    case 1:
+      return "normal";
+    case 2:
+      return "hard";
+    default:
+      return "level " + IntText(level);
+  }
+}
+
+std::string TwoDigits(unsigned value) {
+  return (value < 10 ? "0" : "") + IntText(value);
+}
+
+std::string Date(int64_t seconds) {
+  using namespace std::chrono;
+  // A time edited outside the game stays within the years a date can show.
+  constexpr int64_t kLastSecondOf9999 = 253402300799;
+  const year_month_day day{floor<days>(sys_seconds{std::clamp<int64_t>(seconds, 0, kLastSecondOf9999) * 1s})};
+  return IntText(static_cast<int>(day.year())) + "-" + TwoDigits(static_cast<unsigned>(day.month())) + "-" +
+         TwoDigits(static_cast<unsigned>(day.day()));
+}
+
+}  // namespace
+
+ServicesScreens::ServicesScreens(const ServicesScreens& other)
+    : BehaviourOf<ServicesScreens>(other),
+      GameServicesScreens(other),
+      leaderboard(other.leaderboard),
+      scoreRows(other.scoreRows),
+      achievements(other.achievements),
+      achievementRows(other.achievementRows) {}
+
+ServicesScreens::~ServicesScreens() {
+  // The client outlives the scene, so it is still there when the scene takes its objects down.
+  Unlink();
+}
+
+void ServicesScreens::OnStart() {
+  if (GameServices* services = scene().services()) {
+    services->UseScreens(this);
+    linked_ = services;
+  }
+}
+
+void ServicesScreens::OnDestroy() {
+  Unlink();
+}
+
+void ServicesScreens::Unlink() {
+  if (linked_) linked_->UseScreens(nullptr);
+  linked_ = nullptr;
+}
+
+void ServicesScreens::ShowLeaderboard(const std::vector<ScoreEntry>& best) {
+  for (size_t i = 0; i < scoreRows.size(); ++i)
+    SetText(scoreRows[i], i < best.size() ? ScoreRow(i + 1, best[i]) : "");
+  if (best.empty() && !scoreRows.empty()) SetText(scoreRows.front(), "No scores yet");
+  SetShown(leaderboard, true);
+}
+
+void ServicesScreens::ShowAchievements(const std::vector<AchievementEntry>& all) {
+  for (size_t i = 0; i < achievementRows.size(); ++i)
+    SetText(achievementRows[i], i < all.size() ? AchievementRow(all[i]) : "");
+  SetShown(achievements, true);
+}
+
+void ServicesScreens::CloseLeaderboard() {
+  SetShown(leaderboard, false);
+}
+
+void ServicesScreens::CloseAchievements() {
+  SetShown(achievements, false);
+}
+
+std::string ServicesScreens::ScoreRow(size_t rank, const ScoreEntry& entry) {
+  return IntText(static_cast<long long>(rank)) + ".  " + IntText(entry.score) + "  " +
+         DifficultyName(entry.difficulty) + "  " + Date(entry.time);
+}
+
+std::string ServicesScreens::AchievementRow(const AchievementEntry& entry) {
+  const std::string state = entry.unlocked ? "unlocked" : "locked";
+  if (entry.total <= 0) return entry.title + ": " + state;
+  const std::string steps = IntText(entry.steps) + " / " + IntText(entry.total);
+  return entry.title + ": " + (entry.unlocked ? state + " (" + steps + ")" : steps);
+}
+
+}  // namespace holdline

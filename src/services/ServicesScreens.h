@@ -1,0 +1,51 @@
+// The in-game leaderboard and achievements screens: two panels of the scene that a back end
+// without screens of its own fills and shows. The behaviour links itself to the scene's
+// game-services client at its first activation and unlinks when it goes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/GameServices.h"
+#include "platform/Ref.h"
+
+namespace holdline {
+
+class ServicesScreens : public BehaviourOf<ServicesScreens>, public GameServicesScreens {
+ public:
+  ObjectRef leaderboard;                   // the leaderboard panel
+  std::vector<ObjectRef> scoreRows;        // UI texts, one per listed score, best first
+  ObjectRef achievements;                  // the achievements panel
+  std::vector<ObjectRef> achievementRows;  // UI texts, one per achievement
+
+  // How many scores the builder gives the leaderboard panel rows for.
+  static constexpr size_t kLeaderboardRows = 10;
+
+  ServicesScreens() = default;
+  ServicesScreens(const ServicesScreens& other);
+  ~ServicesScreens() override;
+
+  void OnStart() override;
+  void OnDestroy() override;
+
+  // Fills the score rows with the best scores (rows beyond the list stay empty; the first says so
+  // when there is no score) and shows the leaderboard panel.
+  void ShowLeaderboard(const std::vector<ScoreEntry>& best) override;
+  // Fills one row per achievement and shows the achievements panel.
+  void ShowAchievements(const std::vector<AchievementEntry>& all) override;
+  void CloseLeaderboard();
+  void CloseAchievements();
+
+  // "1.  4200  hard  2025-03-14": rank, score, difficulty and the UTC date.
+  static std::string ScoreRow(size_t rank, const ScoreEntry& entry);
+  // "Hard work: unlocked", "1000 points: 350 / 1000".
+  static std::string AchievementRow(const AchievementEntry& entry);
+
+ private:
+  void Unlink();
+
+  GameServices* linked_ = nullptr;  // the client this behaviour is linked to; never copied
+};
+
+}  // namespace holdline
