@@ -13,6 +13,8 @@
 // the exact shape, then sort by the creation sequence kept in each slot.
 #include "platform/Physics.h"
 
+#include "platform/SlotPool.h"
+
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -65,7 +67,6 @@ class FixtureVisitor final : public b2QueryCallback {
 
 struct PhysicsWorld::Impl {
   struct Slot {
-    uint32_t generation = 0;
     b2Body* body = nullptr;  // owned by the world; null while the slot is free
     b2Fixture* fixture = nullptr;
     ColliderDesc desc;
@@ -112,17 +113,13 @@ struct PhysicsWorld::Impl {
 
   ColliderId IdOf(b2Fixture* fixture) const {
     const auto index = static_cast<uint32_t>(fixture->GetUserData().pointer);
-    return {index, slots[index].generation};
+    return {index, slots.Generation(index)};
   }
 
   bool Interact(int a, int b) const { return (interact[a] >> b) & 1u; }
 
   // The live slot of `id`, or null for a null or stale handle.
-  Slot* Find(ColliderId id) {
-    if (id.index >= slots.size()) return nullptr;
-    Slot& slot = slots[id.index];
-    return (slot.body != nullptr && slot.generation == id.generation) ? &slot : nullptr;
-  }
+  Slot* Find(ColliderId id) { return slots.Find(id.index, id.generation); }
   const Slot* Find(ColliderId id) const { return const_cast<Impl*>(this)->Find(id); }
 
   void Bump(int layer) { ++changes[layer]; }
@@ -149,8 +146,7 @@ struct PhysicsWorld::Impl {
     return ids;
   }
 
-  std::vector<Slot> slots;
-  std::vector<uint32_t> freeSlots;
+  SlotPool<Slot> slots;
   uint64_t nextSequence = 0;
   std::vector<std::string> layerNames;
   std::array<uint32_t, kMaxLayers> interact{};
@@ -207,7 +203,8 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
   set(b, a);
   // Refilter makes the next step drop contacts no longer allowed and queues the proxies for new
   // pairs; re-placing the body where it is makes that same step look for them, as after a move.
-  for (auto& slot : impl_->slots) {
+  for (uint32_t i = 0; i < impl_->slots.size(); ++i) {
+    Impl::Slot& slot = impl_->slots[i];
     if (slot.fixture == nullptr || (slot.desc.layer != a && slot.desc.layer != b)) continue;
     slot.fixture->Refilter();
     slot.body->SetTransform(slot.body->GetPosition(), slot.body->GetAngle());
@@ -216,15 +213,7 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
 
 ColliderId PhysicsWorld::Create(const ColliderDesc& desc, Vec2 position, float degrees) {
   Impl& m = *impl_;
-  uint32_t index;
-  if (!m.freeSlots.empty()) {
-    index = m.freeSlots.back();
-    m.freeSlots.pop_back();
-  } else {
-    index = static_cast<uint32_t>(m.slots.size());
-    m.slots.emplace_back();
-    m.slots.back().generation = 1;
-  }
+  const uint32_t index = m.slots.Acquire();
   Impl::Slot& slot = m.slots[index];
   slot.desc = desc;
   assert(desc.layer >= 0 && static_cast<size_t>(desc.layer) < m.layerNames.size());
@@ -263,7 +252,7 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& desc, Vec2 position, float d
   slot.fixture = slot.body->CreateFixture(&fixtureDef);
 
   m.Bump(slot.desc.layer);
-  return {index, slot.generation};
+  return {index, m.slots.Generation(index)};
 }
 
 void PhysicsWorld::Destroy(ColliderId id) {
@@ -271,11 +260,9 @@ void PhysicsWorld::Destroy(ColliderId id) {
   if (slot == nullptr) return;
   // The slot keeps its generation until DestroyBody has reported the ends under the live handle.
   impl_->world->DestroyBody(slot->body);
-  slot->body = nullptr;
-  slot->fixture = nullptr;
-  if (++slot->generation == 0) slot->generation = 1;
-  impl_->Bump(slot->desc.layer);
-  impl_->freeSlots.push_back(id.index);
+  const int layer = slot->desc.layer;
+  impl_->slots.Release(id.index);
+  impl_->Bump(layer);
 }
 
 bool PhysicsWorld::Alive(ColliderId id) const {

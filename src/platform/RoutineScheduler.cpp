@@ -20,42 +20,28 @@ bool WaitRoutineEnded::await_suspend(Routine::Handle h) const {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-  for (Slot& s : slots_)
-    if (s.live) s.coroutine.destroy();
+  for (uint32_t i = 0; i < slots_.size(); ++i)
+    if (slots_.Live(i)) slots_[i].coroutine.destroy();
 }
 
 RoutineHandle RoutineScheduler::Start(const Behaviour& owner, Routine routine, bool timer) {
   Routine::Handle h = routine.Release();
   assert(h && "a routine can be started once");
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
+  const uint32_t index = slots_.Acquire();
   Slot& s = slots_[index];
   s.coroutine = h;
   s.owner = &owner;
-  s.live = true;
-  s.running = false;
-  s.stopRequested = false;
   s.timer = timer;
-  s.wake = Wake::kNone;
-  s.waiters.clear();
   h.promise().scheduler = this;
   h.promise().slot = index;
   ++live_;
-  const RoutineHandle handle{index, s.generation};
+  const RoutineHandle handle{index, slots_.Generation(index)};
   Resume(index, false);
   return handle;
 }
 
 bool RoutineScheduler::Running(RoutineHandle handle) const {
-  if (!handle || handle.index >= slots_.size()) return false;
-  const Slot& s = slots_[handle.index];
-  return s.live && s.generation == handle.generation;
+  return slots_.Find(handle.index, handle.generation) != nullptr;
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
@@ -71,7 +57,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 void RoutineScheduler::StopAll(const Behaviour& owner, bool timersOnly) {
   for (uint32_t i = 0; i < slots_.size(); ++i) {
     const Slot& s = slots_[i];
-    if (s.live && s.owner == &owner && (!timersOnly || s.timer)) Stop({i, s.generation});
+    if (slots_.Live(i) && s.owner == &owner && (!timersOnly || s.timer)) Stop({i, slots_.Generation(i)});
   }
 }
 
@@ -89,18 +75,15 @@ void RoutineScheduler::Finish(uint32_t index) {
   Slot& s = slots_[index];
   const bool completed = s.coroutine.done() && !s.stopRequested;
   s.coroutine.destroy();
-  s.coroutine = {};
-  s.live = false;
-  s.owner = nullptr;
-  s.generation = s.generation == UINT32_MAX ? 1 : s.generation + 1;
-  --live_;
-  free_.push_back(index);
   std::vector<uint32_t> waiters;
   waiters.swap(s.waiters);
+  slots_.Release(index);
+  --live_;
   for (size_t i = 0; i + 1 < waiters.size(); i += 2) {
     const uint32_t w = waiters[i];
     const uint32_t gen = waiters[i + 1];
-    if (!slots_[w].live || slots_[w].generation != gen || slots_[w].wake != Wake::kRoutine) continue;
+    const Slot* waiter = slots_.Find(w, gen);
+    if (!waiter || waiter->wake != Wake::kRoutine) continue;
     // A routine that ran to its end wakes its waiters now; one that was stopped wakes them in
     // the next frame's routine phase, so stopping never runs other code inside the caller.
     if (completed) {
@@ -121,21 +104,21 @@ void RoutineScheduler::WaitFor(uint32_t index, float seconds) {
   const int64_t base = s.resumedByDeadline ? s.deadline : time_.NowUnits();
   s.deadline = base + d;
   s.wake = Wake::kDeadline;
-  due_.push({s.deadline, nextOrder_++, index, s.generation});
+  due_.push({s.deadline, nextOrder_++, index, slots_.Generation(index)});
 }
 
 void RoutineScheduler::WaitFrame(uint32_t index) {
   Slot& s = slots_[index];
   s.wake = Wake::kFrame;
   s.awaitedAt = time_.FrameCount();
-  frameWaiters_.emplace_back(index, s.generation);
+  frameWaiters_.emplace_back(index, slots_.Generation(index));
 }
 
 void RoutineScheduler::WaitPhysicsTick(uint32_t index) {
   Slot& s = slots_[index];
   s.wake = Wake::kTick;
   s.awaitedAt = time_.PhysicsTickCount();
-  tickWaiters_.emplace_back(index, s.generation);
+  tickWaiters_.emplace_back(index, slots_.Generation(index));
 }
 
 bool RoutineScheduler::WaitRoutine(uint32_t index, RoutineHandle other) {
@@ -143,7 +126,7 @@ bool RoutineScheduler::WaitRoutine(uint32_t index, RoutineHandle other) {
   Slot& s = slots_[index];
   s.wake = Wake::kRoutine;
   slots_[other.index].waiters.push_back(index);
-  slots_[other.index].waiters.push_back(s.generation);
+  slots_[other.index].waiters.push_back(slots_.Generation(index));
   return true;
 }
 
@@ -154,9 +137,9 @@ void RoutineScheduler::ResumeList(std::vector<std::pair<uint32_t, uint32_t>>& li
   std::vector<std::pair<uint32_t, uint32_t>> kept;
   const Wake wake = frameList ? Wake::kFrame : Wake::kTick;
   for (auto [index, gen] : pending) {
-    Slot& s = slots_[index];
-    if (!s.live || s.generation != gen || s.wake != wake) continue;
-    if (s.awaitedAt < now) {
+    const Slot* s = slots_.Find(index, gen);
+    if (!s || s->wake != wake) continue;
+    if (s->awaitedAt < now) {
       Resume(index, false);
     } else {
       kept.emplace_back(index, gen);
@@ -175,16 +158,16 @@ void RoutineScheduler::RunFrame(uint64_t frame) {
   std::vector<std::pair<uint32_t, uint32_t>> ended;
   ended.swap(endedWaiters_);
   for (auto [index, gen] : ended) {
-    Slot& s = slots_[index];
-    if (s.live && s.generation == gen && s.wake == Wake::kRoutine) Resume(index, false);
+    const Slot* s = slots_.Find(index, gen);
+    if (s && s->wake == Wake::kRoutine) Resume(index, false);
   }
   ResumeList(frameWaiters_, frame, true);
   const int64_t now = time_.NowUnits();
   while (!due_.empty() && due_.top().deadline <= now) {
     const Due d = due_.top();
     due_.pop();
-    Slot& s = slots_[d.slot];
-    if (!s.live || s.generation != d.generation || s.wake != Wake::kDeadline) continue;
+    const Slot* s = slots_.Find(d.slot, d.generation);
+    if (!s || s->wake != Wake::kDeadline) continue;
     Resume(d.slot, true);
   }
 }

@@ -8,12 +8,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <queue>
 #include <vector>
 
 #include "platform/Routine.h"
+#include "platform/SlotPool.h"
 
 namespace holdline {
 
@@ -49,8 +49,6 @@ class RoutineScheduler {
   struct Slot {
     Routine::Handle coroutine;
     const Behaviour* owner = nullptr;
-    uint32_t generation = 1;
-    bool live = false;
     bool running = false;
     bool stopRequested = false;
     bool timer = false;
@@ -76,8 +74,7 @@ class RoutineScheduler {
   void ResumeList(std::vector<std::pair<uint32_t, uint32_t>>& list, uint64_t now, bool frameList);
 
   const GameTime& time_;
-  std::deque<Slot> slots_;  // a deque: starting a routine inside another never moves a slot
-  std::vector<uint32_t> free_;
+  SlotPool<Slot> slots_;  // starting a routine inside another never moves a slot
   std::priority_queue<Due, std::vector<Due>, std::greater<>> due_;
   std::vector<std::pair<uint32_t, uint32_t>> frameWaiters_;  // (slot, generation)
   std::vector<std::pair<uint32_t, uint32_t>> tickWaiters_;

@@ -12,26 +12,18 @@ Scene::Scene(uint64_t seed)
 
 Scene::~Scene() {
   // Routines hold pointers into behaviours: end them before the objects go.
-  for (Slot& s : slots_)
-    if (s.object)
-      for (const auto& b : s.object->behaviours_) routines_.StopAll(*b);
+  for (uint32_t i = 0; i < objects_.size(); ++i)
+    if (objects_.Live(i))
+      for (const auto& b : objects_[i]->behaviours_) routines_.StopAll(*b);
 }
 
 // --- Objects -------------------------------------------------------------------------------
 
 GameObject& Scene::NewObject(std::string name, ObjectId parent, bool isTemplate) {
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  Slot& slot = slots_[index];
-  const ObjectId id{index, slot.generation};
-  slot.object = std::make_unique<GameObject>(*this, id, std::move(name), isTemplate);
-  GameObject& o = *slot.object;
+  const uint32_t index = objects_.Acquire();
+  const ObjectId id{index, objects_.Generation(index)};
+  objects_[index] = std::make_unique<GameObject>(*this, id, std::move(name), isTemplate);
+  GameObject& o = *objects_[index];
   o.creationSerial_ = nextSerial_++;
   if (GameObject* p = Get(parent)) {
     assert(p->isTemplate_ == isTemplate && "a template's children are templates");
@@ -51,9 +43,8 @@ GameObject& Scene::CreateTemplate(std::string name, ObjectId parent) {
 }
 
 GameObject* Scene::Get(ObjectId id) const {
-  if (!id || id.index >= slots_.size()) return nullptr;
-  const Slot& s = slots_[id.index];
-  return s.generation == id.generation ? s.object.get() : nullptr;
+  const std::unique_ptr<GameObject>* o = objects_.Find(id.index, id.generation);
+  return o ? o->get() : nullptr;
 }
 
 ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
@@ -82,7 +73,7 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
     copy.behaviours_.push_back(std::move(clone));
   }
   const ObjectId copyId = copy.id_;
-  // Copy the children list first: creating objects may grow slots_ but never moves objects.
+  // Copy the children list first: creating objects never moves the others.
   const std::vector<ObjectId> children = source.children_;
   for (ObjectId c : children)
     if (const GameObject* child = Get(c)) CopyTree(*child, copyId, map);
@@ -299,10 +290,7 @@ void Scene::FlushDestruction() {
         TakeContactsAsDeferred();
       }
       if (GameObject* p = Get(o->parent_); p && !p->destroyPending_) std::erase(p->children_, id);
-      Slot& slot = slots_[id.index];
-      slot.object.reset();
-      slot.generation = slot.generation == UINT32_MAX ? 1 : slot.generation + 1;
-      free_.push_back(id.index);
+      objects_.Release(id.index);
     }
     std::erase_if(order_, [this](ObjectId id) { return Get(id) == nullptr; });
     if (pressTarget_ && !Get(pressTarget_)) pressTarget_ = {};

@@ -31,6 +31,7 @@
 #include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SettingsStore.h"
+#include "platform/SlotPool.h"
 
 namespace holdline {
 
@@ -122,10 +123,6 @@ class Scene {
 
  private:
   friend class GameObject;
-  struct Slot {
-    std::unique_ptr<GameObject> object;
-    uint32_t generation = 1;
-  };
   struct PendingBehaviour {
     ObjectId object;
     uint32_t slot;
@@ -171,8 +168,7 @@ class Scene {
   SettingsStore* settings_ = nullptr;
   GameServices* services_ = nullptr;
 
-  std::vector<Slot> slots_{1};  // slot 0 is never used, so a zero handle is null
-  std::vector<uint32_t> free_;
+  SlotPool<std::unique_ptr<GameObject>> objects_;
   std::vector<ObjectId> order_;  // scene objects in creation order
   uint64_t nextSerial_ = 1;
   std::vector<PendingBehaviour> pendingCreate_;
