@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "audio/AudioController.h"
+#include "construction/TowerButton.h"
+#include "construction/ZoneMarkerController.h"
 #include "enemies/EnemyController.h"
 #include "game/FloatingText.h"
 #include "game/GameController.h"
@@ -232,7 +234,29 @@ void Snapshot::Construction(Json& s, const GameController* game) {
              {"description", &G::descriptionText}});
   ReadShown(s["shown"], *game,
             {{"characteristicsMenu", &G::characteristicsMenu}, {"blockingText", &G::blockingText}});
-  // selectedTower (its towerName), markers and shop: filled by the construction subsystem.
+  if (const TowerController* chosen = game->selectedTower.Get()) s["selectedTower"] = chosen->towerName;
+  // The markers standing, in the zone's order; one a tower was built on is gone.
+  Json& markers = s["markers"];
+  for (const ObjectRef& entry : game->Markers()) {
+    const GameObject* o = entry.Get();
+    const ZoneMarkerController* m = o && !o->DestroyPending() ? o->Get<ZoneMarkerController>() : nullptr;
+    if (!m) continue;
+    const Vec3 p = o->Position();
+    markers.push_back({{"x", JsonFloat(p.x)},
+                       {"y", JsonFloat(p.y)},
+                       {"allowed", m->ConstrAlowed()},
+                       {"blocked", m->Blocked()}});
+  }
+  Json& shop = s["shop"];
+  for (ObjectId id : scene_.FindAllWithTag("TowerButton")) {
+    const GameObject* o = scene_.Get(id);
+    const TowerButton* button = o ? o->Get<TowerButton>() : nullptr;
+    if (!button) continue;
+    const TowerController* tower = button->tower.Get();
+    shop.push_back({{"name", tower ? tower->towerName : o->name()},
+                    {"affordable", button->Active()},
+                    {"chosen", button->Chosen()}});
+  }
 }
 
 void Snapshot::Towers(Json& s, const GameController* game) {

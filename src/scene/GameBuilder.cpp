@@ -21,6 +21,9 @@
 
 #include "audio/AudioController.h"
 #include "camera/CameraDrag.h"
+#include "construction/TilemapController.h"
+#include "construction/TowerButton.h"
+#include "construction/ZoneMarkerController.h"
 #include "enemies/EnemyController.h"
 #include "game/FloatingText.h"
 #include "game/GameController.h"
@@ -158,6 +161,9 @@ class Builder {
   void TowerTemplates(const ServicesConfig& services);
   // A sound source child of a template, playing one of the synthesised sounds.
   ObjectRef SoundChild(GameObject& parent, const char* name, Sound sound);
+  // The marker template of the construction zone, and the shop row along the bottom edge: one
+  // button per tower type of the level's shop, named "Shop:<towerName>".
+  void Construction();
   // The selection panel of a placed tower (with the Upgrade and Sell controls and the
   // upgrade-progress panel over the Upgrade control) and the characteristics panel of the type
   // chosen in the shop, in one place above the next-wave control; both hidden.
@@ -270,6 +276,8 @@ void Builder::Map() {
   box.size = {width, height};
   box.layer = scene_.physics().Layer("Ground");
   ground.SetCollider(box);
+  // Every tap that no marker, tower or control takes lands here and closes the zone.
+  ground.Add<TilemapController>();
   out_.ground = ground.id();
 
   for (const SceneryData& piece : level_.map.scenery) {
@@ -887,6 +895,60 @@ void Builder::TowerMenus() {
   game_->characteristicsMenu = chosen;
 }
 
+void Builder::Construction() {
+  // A ring on every free cell, white while a tower may go there and red while it may not; the
+  // whole cell takes the tap.
+  GameObject& marker = scene_.CreateTemplate("marker");
+  marker.sprite = LookSprite({Shape::kCircle, Color::White(), 0.6f}, "Marker");
+  marker.sprite->image = "ring";
+  ColliderDesc cell;
+  cell.shape = ColliderShape::kBox;
+  cell.size = {1.0f, 1.0f};
+  cell.layer = scene_.physics().Layer("Marker");
+  marker.SetCollider(cell);
+  // The same solid layers as a ground enemy's, so the check sees the routes the enemies take.
+  marker.Add<PathFinder>().SolidLayer = scene_.Mask({"Tower", "Obstacle"});
+  ZoneMarkerController& m = marker.Add<ZoneMarkerController>();
+  m.checkTime = level_.constrZoneMarker.checkTime;
+  m.enemyLayer = scene_.Mask({"Enemy"});
+  game_->constrZoneMarker = marker;
+
+  // Per slot, bottom to top: the tower's picture, the overlay shown while it is unaffordable, and
+  // the button over both, invisible until chosen, when its ring lights up.
+  const size_t count = game_->typesOfTowers.size();
+  if (count == 0) return;
+  const float slot = scene_.camera().screen.x / static_cast<float>(count);
+  const float height = kShopHeight - 10.0f;
+  for (size_t i = 0; i < count; ++i) {
+    TowerController* tower = game_->typesOfTowers[i].Get();
+    if (!tower) continue;
+    const UiRect place =
+        Anchored({0.0f, 0.0f}, {0.0f, 0.0f}, {slot * static_cast<float>(i), 5.0f}, {slot, height});
+    const float side = std::min(slot, height) * 0.5f;
+    GameObject& picture =
+        Ui("shopIcon", UiKind::kImage, {},
+           Anchored({0.0f, 0.0f}, {0.0f, 0.0f},
+                    {place.offset.x + (slot - side) * 0.5f, 5.0f + (height - side) * 0.5f}, {side, side}));
+    picture.ui->image = tower->icon.image;
+    picture.ui->color = tower->icon.color;
+    GameObject& overlay = Ui("notActive", UiKind::kImage, {}, place);
+    overlay.ui->color = Color{0.0f, 0.0f, 0.0f, 0.6f};
+    GameObject& button = Ui("Shop:" + tower->towerName, UiKind::kButton, {}, place);
+    button.SetTag("TowerButton");
+    button.ui->image = "ring";
+    button.ui->color = level_.towerButton.transparent;
+    Text("shopName", button.id(), Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -4.0f}, {slot - 4.0f, 22.0f}),
+         tower->towerName, 14.0f);
+    Text("shopCost", button.id(), Anchored({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 6.0f}, {slot - 4.0f, 26.0f}),
+         "$" + IntText(tower->costs.empty() ? 0 : tower->costs[0]), 18.0f);
+    TowerButton& b = button.Add<TowerButton>();
+    b.tower = *tower;
+    b.notActive = overlay;
+    b.opaque = level_.towerButton.opaque;
+    b.transparent = level_.towerButton.transparent;
+  }
+}
+
 GameScene Builder::Build(const ServicesConfig& services) {
   scene_.SetSortingLayers(
       {"Ground", "Scenery", "Marker", "Tower", "Enemy", "Bullet", "Effect", "Text", "Hud"});
@@ -910,6 +972,7 @@ GameScene Builder::Build(const ServicesConfig& services) {
   WaveStrip();
   Hud();
   TowerMenus();
+  Construction();
   Menus();
   return out_;
 }
