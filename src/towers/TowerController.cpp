@@ -4,6 +4,8 @@
 #include <cassert>
 
 #include "audio/AudioController.h"
+#include "construction/TilemapController.h"
+#include "construction/TowerButton.h"
 #include "enemies/EnemyController.h"
 #include "game/GameController.h"
 #include "platform/Format.h"
@@ -40,6 +42,13 @@ void SetCircleColor(const ObjectRef& circle, Color color) {
   if (GameObject* o = circle.Get(); o && o->sprite) o->sprite->color = color;
 }
 
+// A boost of `percent` as a fraction: the nearest float to percent / 100. Multiplying by 0.01f
+// instead lands just below it for common values (10 x 0.01f is under 0.1), and the truncation of
+// the boosted damage then drops a whole point: a 10 % boost on a damage of 10 would add nothing.
+float Fraction(int percent) {
+  return static_cast<float>(percent) / 100.0f;
+}
+
 // The float product truncated towards zero, as the boosted damage is computed everywhere.
 int Boosted(int damage, float buff) {
   return damage + static_cast<int>(buff * static_cast<float>(damage));
@@ -73,7 +82,7 @@ void TowerController::OnStart() {
   if (earthquake) {
     fireEarthquakeCor = StartRoutine(FireEarthquake());
   } else if (boost) {
-    SetBoost(static_cast<float>(currentDamage) * 0.01f);
+    SetBoost(Fraction(currentDamage));
     if (GameController* g = gameController.Get())
       g->SubscribeNewTower(*this, &TowerController::NewTowerBoost);
   } else {
@@ -172,7 +181,7 @@ void TowerController::NewTowerBoost(bool sell) {
   const GameObject* range = turret.Get();
   if (!tower || !range || tower->boost) return;
   if (scene().physics().OverlapPoint(range->collider(), built->Position().xy()))
-    tower->Receive(*this, static_cast<float>(currentDamage) * 0.01f);
+    tower->Receive(*this, Fraction(currentDamage));
 }
 
 void TowerController::Receive(TowerController& from, float fraction) {
@@ -325,7 +334,7 @@ Routine TowerController::Upgrading(ObjectRef upgradingMenu) {
   SetShown(darkImgForUp, false);
   SetShown(upgradingMenu, false);
   ++level;
-  if (boost) SetBoost(static_cast<float>(At(damages, level) - currentDamage) * 0.01f);
+  if (boost) SetBoost(Fraction(At(damages, level) - currentDamage));
   currentCost += At(costs, level);
   Boost();
   if (GameObject* badge = chevron.Get(); badge && level >= 1 && static_cast<size_t>(level) <= chevrons.size())
@@ -363,11 +372,22 @@ void TowerController::DestroyThisTower() {
   s.Destroy(id());
 }
 
-void TowerController::LinkGround() {}
+void TowerController::LinkGround() {
+  if (GameObject* o = scene().FindWithTag("Ground"))
+    if (TilemapController* g = o->Get<TilemapController>()) {
+      ground = g;
+      g->Click.Subscribe(*this, &TowerController::ResetSelection);
+    }
+}
 
-void TowerController::UnlinkGround() {}
+void TowerController::UnlinkGround() {
+  if (TilemapController* g = ground.Get()) g->Click.Unsubscribe(*this, &TowerController::ResetSelection);
+}
 
-void TowerController::ClearShop() {}
+void TowerController::ClearShop() {
+  for (ObjectId id : scene().FindAllWithTag("TowerButton"))
+    if (TowerButton* button = scene().Get(id)->Get<TowerButton>()) button->SetTransparent();
+}
 
 void TowerController::RemapRefs(const RefRemap& remap) {
   remap(spawnPoints);

@@ -172,6 +172,26 @@ TEST_F(BoostTest, BoostsFromTwoTowersAddUpAndOnlyDamageIsRaised) {
   EXPECT_EQ(TextOf(Game().damageTextPlus), "24");  // 14 + 10.5 truncated
 }
 
+// The boosted damage truncates the float product of the boost and the damage, so a boost must be
+// the nearest float to its percent: 10 % of 10 adds 1, not 0.
+TEST_F(BoostTest, BoostedDamageIsTruncatedFromTheExactPercent) {
+  struct Case {
+    int percent;
+    int damage;
+    int boosted;
+  };
+  const Case cases[] = {{10, 10, 11}, {15, 20, 23}, {25, 10, 12}, {30, 14, 18}, {20, 4, 4}};
+  float x = 0.0f;
+  for (const Case& c : cases) {
+    TowerSpec spec;
+    spec.damages.assign(5, c.damage);
+    TowerController& gun = Place(TowerTemplate(spec), {x, 0.0f});
+    Place(Booster(std::vector<int>(5, c.percent)), {x + 1.0f, 0.0f});
+    EXPECT_EQ(gun.currentDamage, c.boosted) << c.percent << " % of " << c.damage;
+    x += 10.0f;
+  }
+}
+
 // A boost tower's removal takes back exactly what it granted: each receiver ends as if the removed
 // tower had never been there (no residue of subtracted fractions), and a tower that received less
 // from it than it gives now (built beside it during its upgrade, when its trigger was 0.1) is not
@@ -203,6 +223,25 @@ TEST_F(BoostTest, RemovalRestoresEachReceiverExactly) {
   Frames(1);
   EXPECT_FALSE(Shown(gun.buffGlow));
   EXPECT_FALSE(Shown(late.buffGlow));
+}
+
+// A tower built later is boosted when its centre lies inside the boost tower's range trigger; the
+// boost tower's own grant at its first activation reaches every tower whose body overlaps its range.
+TEST_F(BoostTest, ATowerBuiltLaterIsBoostedWhenItsCentreIsInsideTheTrigger) {
+  const ObjectId gun = TowerTemplate({});
+  TowerController& before = Build(gun, {1.8f, 0.0f});  // centre outside 1.5, body reaching in
+  TowerController& booster = Build(Booster({20, 25, 30, 35, 40}), {0.0f, 0.0f});
+  TowerController& inside = Build(gun, {0.0f, 1.2f});
+  TowerController& outside = Build(gun, {-1.8f, 0.0f});
+  EXPECT_GT(before.buff, 0.0f);
+  EXPECT_EQ(inside.buff, before.buff);
+  EXPECT_EQ(inside.currentDamage, 12);
+  EXPECT_EQ(outside.buff, 0.0f);
+  // A sale is announced too, and boosts nobody.
+  Click(inside);
+  Game().SellTower();
+  EXPECT_EQ(before.Grants().size(), 1u);
+  EXPECT_EQ(booster.buff, 0.0f);
 }
 
 // --- Selection, upgrade and sale --------------------------------------------------------------------
@@ -237,8 +276,7 @@ TEST_F(TowerTest, SelectionFillsThePanelAndAClickOnGroundClearsIt) {
   EXPECT_TRUE(g.upgradeButton->ui->pressable);
   EXPECT_FALSE(Shown(g.buffCanvas));
 
-  tower.ResetSelection();
-  other.ResetSelection();
+  ground->OnPointerClick();  // a click on empty ground
   EXPECT_FALSE(tower.active);
   EXPECT_FALSE(Shown(tower.glow));
   EXPECT_EQ(tower.circle->sprite->color, Color::Clear());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/AudioController.h"
+#include "construction/TilemapController.h"
 #include "enemies/EnemyController.h"
 #include "game/GameController.h"
 #include "platform/Ref.h"
@@ -56,6 +57,7 @@ class TowerTest : public ::testing::Test {
 
     GameObject& ground = scene.Create("Ground");
     ground.SetTag("Ground");
+    this->ground = ground.Add<TilemapController>();
 
     GameObject& audioObject = scene.Create("AudioController");
     audioObject.SetTag("AudioController");
@@ -208,6 +210,13 @@ class TowerTest : public ::testing::Test {
     scene.RunPending();
     return *o.Get<TowerController>();
   }
+  // As a build does it: the copy made, announced through NewTower, then first activated.
+  TowerController& Build(ObjectId tmpl, Vec2 at) {
+    GameObject& o = scene.Instantiate(tmpl, Vec3(at), Quat::Identity());
+    Game().AddingNewTower(o.id());
+    scene.RunPending();
+    return *o.Get<TowerController>();
+  }
 
   EnemyController& Enemy(Vec2 at, bool air = false, int hp = 1000) {
     GameObject& o = scene.Create(air ? "flyer" : "walker");
@@ -247,6 +256,7 @@ class TowerTest : public ::testing::Test {
   Scene scene{11};
   Ref<GameController> game;
   Ref<AudioController> audio;
+  Ref<TilemapController> ground;
   ObjectId progress;
   ObjectId impact;
   int rangeLayer = 0;
