@@ -824,7 +824,7 @@ void Builder::TowerMenus() {
   using G = GameController;
 
   GameObject& menu = Ui("upgradeMenu", UiKind::kPanel, {}, place);
-  menu.ui->color = kHudColor;
+  menu.ui->color = kPanelColor;
   GameObject& icon = Ui("towerIcon", UiKind::kImage, menu.id(), at(10.0f, 10.0f, 56.0f, 56.0f));
   icon.ui->image = "white";
   game_->towerIcon = icon;
@@ -874,7 +874,7 @@ void Builder::TowerMenus() {
   game_->upgradeMenu = menu;
 
   GameObject& chosen = Ui("characteristicsMenu", UiKind::kPanel, {}, place);
-  chosen.ui->color = kHudColor;
+  chosen.ui->color = kPanelColor;
   game_->towerNameText = Text("towerNameText", chosen.id(), at(10.0f, 8.0f, 360.0f, 32.0f), "", 24.0f);
   struct Line {
     const char* caption;
