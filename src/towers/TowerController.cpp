@@ -49,6 +49,12 @@ float Fraction(int percent) {
   return static_cast<float>(percent) / 100.0f;
 }
 
+// Seconds of one attack cycle. The level file refuses an attacking tower without a positive rate;
+// never wait forever.
+float CycleWait(float fireRate) {
+  return fireRate > 0.0f ? 1.0f / fireRate : 1.0f;
+}
+
 // The float product truncated towards zero, as the boosted damage is computed everywhere.
 int Boosted(int damage, float buff) {
   return damage + static_cast<int>(buff * static_cast<float>(damage));
@@ -63,6 +69,10 @@ void TowerController::OnCreate() {
   currentDamage = At(damages, level);
   currentRange = At(ranges, level);
   currentFireRate = At(fireRates, level);
+  ShowRange();
+}
+
+void TowerController::ShowRange() {
   if (GameObject* t = turret.Get(); t && t->colliderDesc()) t->SetColliderRadius(currentRange);
   if (GameObject* c = circle.Get()) c->SetLocalScale({currentRange, currentRange, 0.0f});
 }
@@ -99,16 +109,10 @@ void TowerController::Boost() {
   currentDamage = Boosted(base, buff);
   currentRange = At(ranges, level);
   currentFireRate = At(fireRates, level);
-  if (GameObject* t = turret.Get(); t && t->colliderDesc()) t->SetColliderRadius(currentRange);
-  if (GameObject* c = circle.Get()) c->SetLocalScale({currentRange, currentRange, 0.0f});
+  ShowRange();
 }
 
 // --- Attack ---------------------------------------------------------------------------------------
-
-static float CycleWait(float fireRate) {
-  // The level file refuses an attacking tower without a positive rate; never wait forever.
-  return fireRate > 0.0f ? 1.0f / fireRate : 1.0f;
-}
 
 Routine TowerController::Fire() {
   for (;;) {

@@ -129,6 +129,8 @@ class TowerController : public BehaviourOf<TowerController> {
   Routine FireEarthquake();
   // 100 steps of (level + 1) x 0.01 s filling both bars, then the level rises.
   Routine Upgrading(ObjectRef upgradingMenu);
+  // The range trigger's radius and the circle's scale from currentRange.
+  void ShowRange();
   // Grants `fraction` to every non-boost tower whose collider overlaps the aura.
   void SetBoost(float fraction);
   // NewTower handler of a boost tower: a tower built inside its range trigger receives its grant.
