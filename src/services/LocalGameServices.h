@@ -39,7 +39,8 @@ class LocalGameServices : public GameServices {
 
   // Keeps its data in `db` (null: in memory for this run only), which must outlive the back end;
   // loads what is stored. Tables that exist but cannot be read are left as they are, with a log
-  // line, and the data is kept in memory for this run. `log` must outlive the back end.
+  // line, and the data is kept in memory for this run. `log` must stay valid while the back end
+  // is called (it writes nothing when it goes, so it may go after the scene that owns the log).
   LocalGameServices(Database* db, Log& log, GPS gps, Options options);
   ~LocalGameServices() override;
   LocalGameServices(const LocalGameServices&) = delete;
