@@ -534,6 +534,7 @@ void Scene::DispatchPointer(const FrameInput& in) {
 
 void Scene::RunFrame(const FrameInput& in) {
   time_.BeginFrame();
+  if (onInput) onInput(time_.FrameCount(), in);
 
   // 1. Input.
   RunPending();

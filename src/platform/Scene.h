@@ -1,7 +1,8 @@
 // The scene: owner of every object, and the engine's frame loop.
 //
 // Frame order (RunFrame), the one place it is written down:
-//   1. input: the application pause/resume notification, then pointer down / up / click
+//   1. input: the onInput observer, the application pause/resume notification, then pointer
+//      down / up / click
 //   2. each physics tick due (0.02 s of scaled time each): physics-tick behaviours, physics-tick
 //      routines, the physics step, then its trigger contacts
 //   3. frame ticks
@@ -116,6 +117,10 @@ class Scene {
 
   // --- The frame -----------------------------------------------------------------------------
   void RunFrame(const FrameInput& input = {});
+  // Called first in every frame, before anything of the frame runs, with the frame's number (the
+  // time's FrameCount, from 1) and its input exactly as given: a recorder sees here everything
+  // that reaches the game. It may change the scene as the frame's input step could.
+  std::function<void(uint64_t frame, const FrameInput& input)> onInput;
   // Called in the drawing phase of every frame (the window's front end draws here).
   std::function<void()> onDraw;
   // Runs pending creation steps and first activations now (the engine does it before each phase).

@@ -99,5 +99,30 @@ TEST_F(PointerTest, ToggleGroupsKeepOneOnAndCodeNeverFlips) {
   EXPECT_FALSE(scene.Get(toggles[1])->ui->isOn);
 }
 
+TEST_F(PointerTest, TheInputObserverSeesEveryFrameFirstAndMayHideWhatItsTapWouldHit) {
+  GameObject& b = Button("offer");
+  const ObjectId offer = b.id();
+  const Vec2 centre = scene.RectOf(offer).Centre();
+  std::vector<std::pair<uint64_t, bool>> seen;  // frame number, pointer went down
+  const uint64_t first = scene.time().FrameCount() + 1;
+  scene.onInput = [&](uint64_t frame, const FrameInput& in) {
+    seen.emplace_back(frame, in.pointerDown);
+    // Before the frame's physics and ticks: nothing of this frame has run yet.
+    EXPECT_EQ(scene.time().FrameCount(), frame);
+    EXPECT_TRUE(journal.empty());
+    if (in.pointerDown && frame >= first + 3) scene.Get(offer)->SetActive(false);
+  };
+  TapScreen(centre);
+  EXPECT_EQ(journal, (Journal{"offer:pressed"}));
+  journal.clear();
+  scene.RunFrame();
+  TapScreen(centre);  // hidden by the observer before its own down is dispatched
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(
+      seen,
+      (std::vector<std::pair<uint64_t, bool>>{
+          {first, true}, {first + 1, false}, {first + 2, false}, {first + 3, true}, {first + 4, false}}));
+}
+
 }  // namespace
 }  // namespace holdline::test
