@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "app/ScreenshotWriter.h"
 #include "app/ScriptRunner.h"
+#include "app/SimulateCommand.h"
 #include "app/Snapshot.h"
 #include "app/WindowGame.h"
 #include "platform/sdl/FrontEnd.h"
@@ -133,6 +134,8 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
       ->check(CLI::IsMember({"desktop", "android"}))
       ->capture_default_str();
 
+  SimulateCommand simulate(app);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -145,6 +148,8 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
   } else if (app.count("--level")) {
     levelFile = level;
   }
+
+  if (simulate.Parsed()) return simulate.Run(levelFile, out, err);
 
   if (script->parsed()) {
     SessionOptions options;

@@ -28,6 +28,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   session->scene_ = std::make_unique<Scene>(options.seed);
   Scene& scene = *session->scene_;
   scene.platform().kind = options.platform;
+  scene.log().SetEcho(options.logEcho);
   session->profile_ = Profile::Open(options.profileDir, scene.log());
   scene.UseSettings(session->profile_->settings());
   // The wall clock only dates scores and unlocks; answers are counted in the scene's frames.

@@ -22,6 +22,7 @@ struct SessionOptions {
   uint64_t seed = 1;                      // the scene's random generator
   std::optional<std::string> profileDir;  // none: a fresh temporary profile
   PlatformKind platform = PlatformKind::kDesktop;
+  bool logEcho = true;  // the log's lines echoed to standard error (kept in the log either way)
 };
 
 class GameSession {

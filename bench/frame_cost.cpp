@@ -1,0 +1,143 @@
+// The cost of one frame of the built game as the number of things in play grows: 30 enemies and 6
+// towers against 300 enemies and 60 towers, each tower firing its own projectiles. The scene is
+// the default level's, built as for a game; the 60 towers stand on the greedy bot's maze (and,
+// past its end, in the always-walkable rows at the top, where they block nobody), the 300 enemies
+// are spread along the maze's route, a fifth of them flying; the small world is every tenth of
+// each. Enemies are slow and all but unkillable and the lives
+// many, so nothing ends during the measured frames: the numbers stay as set up, projectiles come
+// and go. Each repetition builds its scene afresh and warms it up for two seconds first.
+//
+// The last line of output is `frame_scaling=<x>`: the median frame time at 300 enemies and 60
+// towers over the median at 30 and 6 (linear growth is 10; the goal is at most 12).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "RunTimes.h"
+#include "app/MazePlan.h"
+#include "enemies/EnemyController.h"
+#include "game/GameController.h"
+#include "platform/GameObject.h"
+#include "platform/Random.h"
+#include "platform/Ref.h"
+#include "platform/Scene.h"
+#include "scene/EmbeddedData.h"
+#include "scene/GameBuilder.h"
+#include "scene/LevelLoader.h"
+#include "scene/ServicesConfig.h"
+#include "towers/TowerController.h"
+
+namespace holdline {
+namespace {
+
+constexpr int kFrames = 600;  // measured frames per repetition: 10 s of game time
+constexpr int kWarmUpFrames = 120;
+constexpr int kRepetitions = 5;
+constexpr float kEnemySpeed = 0.1f;  // units per second: 1.2 units over a repetition
+constexpr int kEnemyHp = 1000000000;
+constexpr int kFullEnemies = 300;
+constexpr int kFullTowers = 60;
+
+class World {
+ public:
+  World(int enemies, int towers) : scene_(7) {
+    scene_.log().SetEcho(false);
+    LevelData level = *LoadLevel("default.json", DefaultLevelJson()).value;
+    level.gameController.startLives = 1000000;
+    const ServicesConfig services = *LoadServices("services.json", DefaultServicesJson()).value;
+    game_ = BuildGame(scene_, level, services);
+    scene_.RunPending();
+    GameController& g = *scene_.Get(game_.gameController)->Get<GameController>();
+
+    // The full set is laid out once; a smaller world takes every (full / wanted)-th of it, so both
+    // spread alike over the map and only the numbers differ.
+    const MazePlan plan(level);
+    const std::vector<Cell>& order = plan.Order();
+    const std::vector<Cell> route = plan.Route(order.size());
+    const int towerStride = kFullTowers / towers;
+    for (int i = 0; i < kFullTowers; i += towerStride) {
+      const size_t k = static_cast<size_t>(i);
+      // Past the maze: the free rows from 9 up, left to right, row by row.
+      const int spare = i - static_cast<int>(order.size());
+      const Cell c =
+          k < order.size() ? order[k] : Cell{level.map.grid.xMin + spare % 9, kFreeAreaYMin + spare / 9};
+      const ObjectId kind = g.typesOfTowers[k % g.typesOfTowers.size()].id();
+      scene_.Instantiate(kind, {static_cast<float>(c.x), static_cast<float>(c.y), 0.0f}, Quat());
+    }
+    Random random(11);
+    const int enemyStride = kFullEnemies / enemies;
+    for (int i = 0; i < kFullEnemies; ++i) {
+      // Every draw is made, so the chosen ones stand where they stand in the full world.
+      const float dx = random.Range(-0.3f, 0.3f);
+      const float dy = random.Range(-0.3f, 0.3f);
+      if (i % enemyStride != 0) continue;
+      const bool flying = i % 5 == 4;
+      const ObjectId kind = Template(flying ? "flyer" : "walker");
+      EnemyController& e = *scene_.Get(kind)->Get<EnemyController>();
+      e.hp = kEnemyHp;
+      e.speed = kEnemySpeed;
+      // Along the route's upper nine tenths, so no one arrives while measured.
+      const Cell c = route[static_cast<size_t>(i) * route.size() * 9 / 10 / kFullEnemies];
+      const Vec3 at{static_cast<float>(c.x) + dx, static_cast<float>(c.y) + dy + (flying ? 3.0f : 0.0f),
+                    0.0f};
+      scene_.Instantiate(kind, at, Quat());
+    }
+    for (int i = 0; i < kWarmUpFrames; ++i) scene_.RunFrame();
+  }
+
+  void Frame() { scene_.RunFrame(); }
+  int Count(const char* tag) const { return static_cast<int>(scene_.FindAllWithTag(tag).size()); }
+
+ private:
+  ObjectId Template(const std::string& name) const {
+    for (const auto& [kind, id] : game_.enemyTemplates)
+      if (kind == name) return id;
+    return {};
+  }
+
+  Scene scene_;
+  GameScene game_;
+};
+
+void Frames(benchmark::State& state, int enemies, int towers) {
+  auto world = std::make_unique<World>(enemies, towers);
+  for (auto _ : state) world->Frame();
+  // What is in play after the measured frames (the projectiles at that moment).
+  state.counters["enemies"] = world->Count("Enemy") + world->Count("AirEnemy");
+  state.counters["towers"] = world->Count("Tower");
+  state.counters["bullets"] = world->Count("Bullet");
+}
+
+}  // namespace
+}  // namespace holdline
+
+int main(int argc, char** argv) {
+  using namespace holdline;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  for (const auto& [name, enemies, towers] :
+       {std::tuple{"Frame/30enemies/6towers", 30, 6},
+        std::tuple{"Frame/300enemies/60towers", kFullEnemies, kFullTowers}}) {
+    benchmark::RegisterBenchmark(
+        name, [enemies, towers](benchmark::State& state) { Frames(state, enemies, towers); })
+        ->Iterations(kFrames)
+        ->Repetitions(kRepetitions)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  RunTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  benchmark::Shutdown();
+  const double small = times.Median("Frame/30enemies/6towers");
+  const double large = times.Median("Frame/300enemies/60towers");
+  if (small <= 0.0 || large <= 0.0) {
+    std::printf("frame_scaling=n/a\n");
+    return 0;
+  }
+  std::printf("frame_scaling=%.2f\n", large / small);
+  return 0;
+}
