@@ -80,7 +80,8 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
   CLI::App app{"Holdline: a mazing tower-defence game."};
   app.footer(
       "Without a command, holdline plays the level in a window (portrait, mouse = finger).\n"
-      "Exit status: 0 on success, 2 for a refused level file or command line.");
+      "Exit status: 0 on success, 1 when the window or the screenshot cannot be made, 2 for a refused\n"
+      "level file or command line.");
   app.set_version_flag("--version", "holdline " + std::string(version));
   std::string level;
   app.add_option("--level", level, "Level file to play (default: the built-in level)")->type_name("FILE");

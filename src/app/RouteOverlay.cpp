@@ -70,6 +70,7 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
   if (spawn && target && solid) {
     const uint64_t count = scene_->physics().ChangeCount(solid);
     if (!searched_ || count != searchedAt_ || solid != searchedMask_) {
+      finder_.SolidLayer = solid;
       const std::vector<Vec2> route = finder_.GetPath(spawn->Position().xy(), target->Position().xy());
       // The search gives the target first; the overlay walks from the spawn point.
       spawnRoute_.assign(route.rbegin(), route.rend());

@@ -1,6 +1,7 @@
 // The command line as main runs it, with the protocol's streams and the messages captured.
 #include "app/CommandLine.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,6 +113,33 @@ TEST_F(CommandLineTest, WithoutADisplayTheWindowedGameSaysSoPlainly) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.status, kExitBadInput);
   EXPECT_NE(r.err.find("cannot open the game window"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLineTest, AQuickScreenshotWritesExactlyTheGivenFileAndSaysPlainlyWhyNot) {
+  // No extension added: the path given is the file written.
+  const std::string file = (fs::path(dir->Path()) / "look").string();
+  const Outcome r = Run({"--screenshot", file, "--after", "0.5", "--profile", dir->Path()});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, 540);
+  EXPECT_EQ(png->h, 960);
+  SDL_FreeSurface(png);
+
+  const Outcome folder = Run({"--screenshot", dir->Path()});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.err.find(dir->Path() + " is a directory"), std::string::npos) << folder.err;
+  const Outcome nowhere = Run({"--screenshot", (fs::path(dir->Path()) / "no" / "such.png").string()});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_NE(nowhere.err.find("there is no directory"), std::string::npos) << nowhere.err;
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--after", "2"},
+                                               {"--screenshot", file, "--after", "-1"},
+                                               {"--screenshot", file, "--after", "soon"}}) {
+    const Outcome bad = Run(args);
+    EXPECT_EQ(bad.status, kExitBadInput) << args.back();
+    EXPECT_FALSE(bad.err.empty());
+  }
 }
 
 TEST_F(CommandLineTest, ACorruptProfileIsMovedAsideAndTheGameStillRuns) {

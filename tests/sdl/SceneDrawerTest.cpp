@@ -273,6 +273,32 @@ TEST_F(DrawTest, ParticleEffectsShowWhilePlaying) {
   }
 }
 
+TEST_F(DrawTest, OverlayPathsAreDotsDrawnAmongTheWorldsLayers) {
+  scene.SetSortingLayers({"Ground", "Marker", "Tower"});
+  SpriteAt("tower", {1, 0}, Color::Red()).sprite->sortingLayer = "Tower";
+  SpriteAt("ground", {-1, 0}, {0, 1, 0, 1}).sprite->sortingLayer = "Ground";
+  OverlayPath path;
+  path.points = {{-2, 0}, {0, 0}, {0, -2}, {2, -2}};
+  path.color = {0, 0, 1, 1};
+  path.dotRadius = 0.1f;
+  path.spacing = 0.5f;
+  path.sortingLayer = "Marker";
+  Draw();
+  drawer->Draw(scene, std::span<const OverlayPath>(&path, 1));
+  // A dot every half unit along the path, round the corner: over the ground, under the tower.
+  for (Vec2 dot : {Vec2{-2, 0}, Vec2{-1, 0}, Vec2{-0.5f, 0}, Vec2{0, -1}, Vec2{0.5f, -2}, Vec2{2, -2}})
+    EXPECT_TRUE(Near(AtWorld(dot), kBlue)) << dot.x << ", " << dot.y;
+  EXPECT_TRUE(Near(AtWorld({-0.75f, 0}), {0, 255, 0, 255})) << "between two dots";
+  EXPECT_TRUE(Near(AtWorld({-1.75f, 0}), kBackground));
+  EXPECT_TRUE(Near(AtWorld({1, 0}), kRed));
+  // The offset moves every dot along the path.
+  path.offset = 0.25f;
+  drawer->Draw(scene, std::span<const OverlayPath>(&path, 1));
+  EXPECT_TRUE(Near(AtWorld({-1.75f, 0}), kBlue));
+  EXPECT_TRUE(Near(AtWorld({-2, 0}), kBackground));
+  EXPECT_TRUE(Near(AtWorld({0, -0.75f}), kBlue));
+}
+
 TEST_F(DrawTest, AScreenshotIsAPngOfTheScene) {
   SpriteAt("tower", {2, 3}, Color::Red());
   Ui("fade", UiKind::kImage, {0, 0, 0, 0.5f}).ui->rect = {{0, 0}, {0, 0}, {0, 0}, {100, 100}, false};
