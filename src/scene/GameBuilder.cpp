@@ -571,6 +571,10 @@ void Builder::Menus() {
        56.0f);
   Button("NewGame", main.id(), Centred({0.0f, 150.0f}, {300.0f, 80.0f}), "New game",
          [](GameController& g) { g.ClickNewGame(); });
+  // Above New game, hidden: the app shows it, with its own action, when an unfinished game can be
+  // resumed.
+  Button("Continue", main.id(), Centred({0.0f, 240.0f}, {300.0f, 72.0f}), "Continue", [](GameController&) {})
+      .SetActive(false);
   DifficultyToggles(main.id(), {0.0f, 10.0f});
   Button("HighScore", main.id(), Centred({0.0f, -120.0f}, {300.0f, 64.0f}), "High scores",
          [](GameController& g) { g.ClickHighScore(); });
