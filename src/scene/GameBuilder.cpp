@@ -161,12 +161,13 @@ class Builder {
   void TowerTemplates(const ServicesConfig& services);
   // A sound source child of a template, playing one of the synthesised sounds.
   ObjectRef SoundChild(GameObject& parent, const char* name, Sound sound);
-  // The marker template of the construction zone, and the shop row along the bottom edge: one
-  // button per tower type of the level's shop, named "Shop:<towerName>".
+  // The marker template of the construction zone, and the bottom band: the shop row, one button
+  // per tower type of the level's shop named "Shop:<towerName>", under the characteristics line
+  // of the chosen type (hidden). Nothing of it covers the map, so every cell of the zone can be
+  // tapped while a type is chosen.
   void Construction();
   // The selection panel of a placed tower (with the Upgrade and Sell controls and the
-  // upgrade-progress panel over the Upgrade control) and the characteristics panel of the type
-  // chosen in the shop, in one place above the next-wave control; both hidden.
+  // upgrade-progress panel over the Upgrade control) above the next-wave control; hidden.
   void TowerMenus();
 
   Scene& scene_;
@@ -820,7 +821,7 @@ ObjectRef Builder::SoundChild(GameObject& parent, const char* name, Sound sound)
 
 void Builder::TowerMenus() {
   const float width = scene_.camera().screen.x;
-  // Above the next-wave control, over the map; the two panels are never shown together.
+  // Above the next-wave control, over the map.
   const UiRect place = Anchored({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kShopHeight + 90.0f}, {width, 236.0f});
   auto at = [](float x, float y, float w, float h) {
     return Anchored({0.0f, 1.0f}, {0.0f, 1.0f}, {x, -y}, {w, h});
@@ -876,27 +877,6 @@ void Builder::TowerMenus() {
   game_->upgradingMenu = upgrading;
   menu.SetActive(false);
   game_->upgradeMenu = menu;
-
-  GameObject& chosen = Ui("characteristicsMenu", UiKind::kPanel, {}, place);
-  chosen.ui->color = kPanelColor;
-  game_->towerNameText = Text("towerNameText", chosen.id(), at(10.0f, 8.0f, 360.0f, 32.0f), "", 24.0f);
-  struct Line {
-    const char* caption;
-    const char* name;
-    ObjectRef G::*field;
-  };
-  const Line lines[] = {{"Cost", "costText", &G::costText},
-                        {"Damage", "damageText", &G::damageText},
-                        {"Range", "rangeText", &G::rangeText},
-                        {"Fire rate", "fireRateText", &G::fireRateText}};
-  y = 56.0f;
-  for (const Line& line : lines) {
-    Text(std::string(line.name) + "Caption", chosen.id(), at(10.0f, y, 120.0f, 30.0f), line.caption, 18.0f);
-    game_->*line.field = Text(line.name, chosen.id(), at(132.0f, y, 100.0f, 30.0f), "", 20.0f);
-    y += 36.0f;
-  }
-  chosen.SetActive(false);
-  game_->characteristicsMenu = chosen;
 }
 
 void Builder::Construction() {
@@ -917,22 +897,52 @@ void Builder::Construction() {
   m.enemyLayer = scene_.Mask({"Enemy"});
   game_->constrZoneMarker = marker;
 
+  // The band: the shop row at the bottom and the characteristics line over it.
+  constexpr float kSlotHeight = 74.0f;
+  constexpr float kLineHeight = kShopHeight - kSlotHeight - 8.0f;
+  const float width = scene_.camera().screen.x;
+  using G = GameController;
+  GameObject& chosen =
+      Ui("characteristicsMenu", UiKind::kPanel, {},
+         Anchored({0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, kSlotHeight + 6.0f}, {width, kLineHeight}));
+  chosen.ui->color = kPanelColor;
+  auto at = [](float x, float y, float w, float h) {
+    return Anchored({0.0f, 0.0f}, {0.0f, 0.0f}, {x, y}, {w, h});
+  };
+  game_->towerNameText = Text("towerNameText", chosen.id(), at(6.0f, 0.0f, 128.0f, kLineHeight), "", 18.0f);
+  struct Figure {
+    const char* caption;
+    const char* name;
+    ObjectRef G::*field;
+  };
+  const Figure figures[] = {{"Cost", "costText", &G::costText},
+                            {"Damage", "damageText", &G::damageText},
+                            {"Range", "rangeText", &G::rangeText},
+                            {"Fire rate", "fireRateText", &G::fireRateText}};
+  const float column = (width - 140.0f) / 4.0f;
+  float x = 140.0f;
+  for (const Figure& f : figures) {
+    Text(std::string(f.name) + "Caption", chosen.id(), at(x, kLineHeight - 18.0f, column, 16.0f), f.caption,
+         12.0f);
+    game_->*f.field = Text(f.name, chosen.id(), at(x, 2.0f, column, 24.0f), "", 18.0f);
+    x += column;
+  }
+  chosen.SetActive(false);
+  game_->characteristicsMenu = chosen;
+
   // Per slot, bottom to top: the tower's picture, the overlay shown while it is unaffordable, and
   // the button over both, invisible until chosen, when its ring lights up.
   const size_t count = game_->typesOfTowers.size();
   if (count == 0) return;
-  const float slot = scene_.camera().screen.x / static_cast<float>(count);
-  const float height = kShopHeight - 10.0f;
+  const float slot = width / static_cast<float>(count);
   for (size_t i = 0; i < count; ++i) {
     TowerController* tower = game_->typesOfTowers[i].Get();
     if (!tower) continue;
-    const UiRect place =
-        Anchored({0.0f, 0.0f}, {0.0f, 0.0f}, {slot * static_cast<float>(i), 5.0f}, {slot, height});
-    const float side = std::min(slot, height) * 0.5f;
+    const float left = slot * static_cast<float>(i);
+    const UiRect place = at(left, 4.0f, slot, kSlotHeight);
+    const float side = 30.0f;
     GameObject& picture =
-        Ui("shopIcon", UiKind::kImage, {},
-           Anchored({0.0f, 0.0f}, {0.0f, 0.0f},
-                    {place.offset.x + (slot - side) * 0.5f, 5.0f + (height - side) * 0.5f}, {side, side}));
+        Ui("shopIcon", UiKind::kImage, {}, at(left + (slot - side) * 0.5f, 24.0f, side, side));
     picture.ui->image = tower->icon.image;
     picture.ui->color = tower->icon.color;
     GameObject& overlay = Ui("notActive", UiKind::kImage, {}, place);
@@ -941,10 +951,10 @@ void Builder::Construction() {
     button.SetTag("TowerButton");
     button.ui->image = "ring";
     button.ui->color = level_.towerButton.transparent;
-    Text("shopName", button.id(), Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -4.0f}, {slot - 4.0f, 22.0f}),
-         tower->towerName, 14.0f);
-    Text("shopCost", button.id(), Anchored({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 6.0f}, {slot - 4.0f, 26.0f}),
-         "$" + IntText(tower->costs.empty() ? 0 : tower->costs[0]), 18.0f);
+    Text("shopName", button.id(), Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -2.0f}, {slot - 4.0f, 16.0f}),
+         tower->towerName, 12.0f);
+    Text("shopCost", button.id(), Anchored({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 2.0f}, {slot - 4.0f, 20.0f}),
+         "$" + IntText(tower->costs.empty() ? 0 : tower->costs[0]), 15.0f);
     TowerButton& b = button.Add<TowerButton>();
     b.tower = *tower;
     b.notActive = overlay;
