@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "RunTimes.h"
 #include "construction/LiteralBuildCheck.h"
 #include "construction/ZoneMarkerController.h"
 #include "game/GameController.h"
@@ -223,26 +223,6 @@ void ReferenceTap(benchmark::State& state) {
   Taps(state, [](Map& map, ObjectId marker) { benchmark::DoNotOptimize(map.LiteralTap(marker)); });
 }
 
-// Keeps each repetition's time per iteration, by name, next to the usual console table.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  Collector() : ConsoleReporter(OO_None) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        nanoseconds[run.run_name.function_name].push_back(run.GetAdjustedRealTime() * 1e9 /
-                                                          benchmark::GetTimeUnitMultiplier(run.time_unit));
-  }
-  std::map<std::string, std::vector<double>> nanoseconds;
-};
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
-}
-
 }  // namespace
 }  // namespace holdline
 
@@ -257,17 +237,16 @@ int main(int argc, char** argv) {
         ->Repetitions(kRepetitions)
         ->Unit(benchmark::kMicrosecond);
 
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
+  RunTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
   benchmark::Shutdown();
 
-  const auto game = collector.nanoseconds.find("GameTap");
-  const auto reference = collector.nanoseconds.find("ReferenceTap");
-  if (game == collector.nanoseconds.end() || reference == collector.nanoseconds.end()) {
+  const double tap = times.Median("GameTap");
+  const double reference = times.Median("ReferenceTap");
+  if (tap <= 0.0 || reference <= 0.0) {
     std::printf("tap_speedup_vs_reference=n/a tap_us=n/a\n");
     return 0;
   }
-  const double tap = Median(game->second);
-  std::printf("tap_speedup_vs_reference=%.2f tap_us=%.2f\n", Median(reference->second) / tap, tap / 1000.0);
+  std::printf("tap_speedup_vs_reference=%.2f tap_us=%.2f\n", reference / tap, tap / 1000.0);
   return 0;
 }

@@ -25,7 +25,6 @@ struct Tally {
 
 // Towers clustered around the tapped cell, a maze elsewhere, a few walk blockers and enemies.
 void Arrange(ConstructionRig& r, Random& rng, Vec2 tapped) {
-  const int obstacle = r.scene.physics().Layer("Obstacle");
   const float density = rng.Range(0.0f, 0.35f);
   for (int y = -3; y <= 8; ++y)
     for (int x = -4; x <= 4; ++x) {
@@ -40,11 +39,7 @@ void Arrange(ConstructionRig& r, Random& rng, Vec2 tapped) {
       } else if (roll < near + 0.03f) {
         GameObject& block = r.scene.Create("walkBlock");
         block.SetPosition(cell);
-        ColliderDesc box;
-        box.shape = ColliderShape::kBox;
-        box.size = {0.9f, 0.9f};
-        box.layer = obstacle;
-        block.SetCollider(box);
+        block.SetCollider(r.Box("Obstacle", {0.9f, 0.9f}));
       }
     }
   const int counts[] = {0, 1, 3, 10, 50, 200};

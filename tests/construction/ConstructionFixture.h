@@ -58,11 +58,7 @@ class ConstructionRig {
     ground.SetPosition({0.0f, 5.0f});
     ground.sprite = Sprite{};
     ground.sprite->sortingLayer = "Ground";
-    ColliderDesc box;
-    box.shape = ColliderShape::kBox;
-    box.size = {9.0f, 19.0f};
-    box.layer = scene.physics().Layer("Ground");
-    ground.SetCollider(box);
+    ground.SetCollider(Box("Ground", {9.0f, 19.0f}));
     tilemap = ground.Add<TilemapController>();
 
     spawn = Point("Spawn", {0.0f, 13.0f});
@@ -76,11 +72,7 @@ class ConstructionRig {
     GameObject& m = *scene.Get(marker);
     m.sprite = Sprite{};
     m.sprite->sortingLayer = "Marker";
-    ColliderDesc cell;
-    cell.shape = ColliderShape::kBox;
-    cell.size = {1.0f, 1.0f};
-    cell.layer = scene.physics().Layer("Marker");
-    m.SetCollider(cell);
+    m.SetCollider(Box("Marker", {1.0f, 1.0f}));
     m.Add<PathFinder>().SolidLayer = scene.Mask({"Tower", "Obstacle"});
     m.Add<ZoneMarkerController>().enemyLayer = scene.Mask({"Enemy"});
 
@@ -146,6 +138,14 @@ class ConstructionRig {
     return false;
   }
 
+  // A solid box on a layer.
+  ColliderDesc Box(const char* layer, Vec2 size) {
+    ColliderDesc box;
+    box.shape = ColliderShape::kBox;
+    box.size = size;
+    box.layer = scene.physics().Layer(layer);
+    return box;
+  }
   // A tower of the gun template put straight onto a cell, as if built earlier.
   void PlaceTower(Vec2 cell) { scene.Instantiate(gun, {cell.x, cell.y, 0.0f}, Quat::Identity()); }
   // A ground enemy standing at `at` (only its tag, layer and place matter here).
@@ -234,11 +234,7 @@ class ConstructionRig {
     t.SetTag("Tower");
     t.sprite = Sprite{};
     t.sprite->sortingLayer = "Tower";
-    ColliderDesc box;
-    box.shape = ColliderShape::kBox;
-    box.size = {0.9f, 0.9f};
-    box.layer = scene.physics().Layer("Tower");
-    t.SetCollider(box);
+    t.SetCollider(Box("Tower", {0.9f, 0.9f}));
     TowerController& c = t.Add<TowerController>();
     c.towerName = name;
     c.maxLevel = 2;

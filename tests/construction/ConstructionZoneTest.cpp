@@ -28,11 +28,7 @@ TEST(ConstructionZoneTest, MarkersCoverTheFreeCellsFromTheCornerTruncatedTowardZ
   // A building blocker over the centre of (2, 1) and over part of (3, 1): the centre decides.
   GameObject& blocker = r.scene.Create("noBuild");
   blocker.SetPosition({2.2f, 1.0f});
-  ColliderDesc box;
-  box.shape = ColliderShape::kBox;
-  box.size = {0.9f, 0.9f};
-  box.layer = r.scene.physics().Layer("NoBuild");
-  blocker.SetCollider(box);
+  blocker.SetCollider(r.Box("NoBuild", {0.9f, 0.9f}));
 
   r.Game().ShowConstrZone();
   r.Game().ShowConstrZone();  // already shown: nothing more
