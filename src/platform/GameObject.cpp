@@ -134,7 +134,10 @@ Behaviour& GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
   behaviour->slot_ = static_cast<uint32_t>(behaviours_.size());
   behaviours_.push_back(std::move(behaviour));
   Behaviour& added = *behaviours_.back();
-  if (!isTemplate_) scene_->QueueCreation(*this, added.slot_);
+  if (!isTemplate_) {
+    if (behaviours_.size() == 1) scene_->NoteBehaviour(*this);
+    scene_->QueueCreation(*this, added.slot_);
+  }
   return added;
 }
 

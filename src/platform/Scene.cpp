@@ -30,7 +30,7 @@ GameObject& Scene::NewObject(std::string name, ObjectId parent, bool isTemplate)
     o.parent_ = parent;
     p->children_.push_back(id);
   }
-  if (!isTemplate) order_.push_back(id);
+  if (!isTemplate) order_.push_back({id, &o});
   return o;
 }
 
@@ -72,6 +72,7 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
     clone->slot_ = static_cast<uint32_t>(copy.behaviours_.size());
     copy.behaviours_.push_back(std::move(clone));
   }
+  if (!copy.behaviours_.empty()) NoteBehaviour(copy);
   const ObjectId copyId = copy.id_;
   // Copy the children list first: creating objects never moves the others.
   const std::vector<ObjectId> children = source.children_;
@@ -150,6 +151,26 @@ void Scene::TakeContactsAsDeferred() {
     deferredEnds_.push_back({a, Contact{b, ob ? ob->tag_ : std::string(), e.b, e.a}});
     deferredEnds_.push_back({b, Contact{a, oa ? oa->tag_ : std::string(), e.a, e.b}});
   }
+}
+
+void Scene::NoteBehaviour(GameObject& object) {
+  if (object.isTemplate_) return;
+  const uint64_t serial = object.creationSerial_;
+  if (behaving_.empty() || behaving_.back().object->creationSerial_ < serial) {
+    behaving_.push_back({object.id_, &object});
+    return;
+  }
+  // An older object given a behaviour later: into its place in creation order.
+  const auto at = behaving_.begin() + static_cast<std::ptrdiff_t>(BehavingIndex(object));
+  if (at != behaving_.end() && at->object == &object) return;
+  behaving_.insert(at, {object.id_, &object});
+}
+
+size_t Scene::BehavingIndex(const GameObject& object) const {
+  const auto at =
+      std::lower_bound(behaving_.begin(), behaving_.end(), object.creationSerial_,
+                       [](const Entry& e, uint64_t serial) { return e.object->creationSerial_ < serial; });
+  return static_cast<size_t>(at - behaving_.begin());
 }
 
 void Scene::QueueCreation(const GameObject& object, uint32_t slot) {
@@ -242,18 +263,18 @@ void Scene::DestroyAfter(ObjectId id, float seconds) {
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (ObjectId id : order_) {
-    GameObject* o = Get(id);
-    if (o && !o->destroyPending_ && o->tag_ == tag && o->ActiveInHierarchy()) return o;
+  for (const Entry& e : order_) {
+    GameObject* o = e.object;
+    if (!o->destroyPending_ && o->tag_ == tag && o->ActiveInHierarchy()) return o;
   }
   return nullptr;
 }
 
 std::vector<ObjectId> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<ObjectId> found;
-  for (ObjectId id : order_) {
-    const GameObject* o = Get(id);
-    if (o && !o->destroyPending_ && o->tag_ == tag && o->ActiveInHierarchy()) found.push_back(id);
+  for (const Entry& e : order_) {
+    const GameObject* o = e.object;
+    if (!o->destroyPending_ && o->tag_ == tag && o->ActiveInHierarchy()) found.push_back(e.id);
   }
   return found;
 }
@@ -261,8 +282,8 @@ std::vector<ObjectId> Scene::FindAllWithTag(std::string_view tag) const {
 std::vector<ObjectId> Scene::Objects() const {
   std::vector<ObjectId> all;
   all.reserve(order_.size());
-  for (ObjectId id : order_)
-    if (const GameObject* o = Get(id); o && !o->destroyPending_) all.push_back(id);
+  for (const Entry& e : order_)
+    if (!e.object->destroyPending_) all.push_back(e.id);
   return all;
 }
 
@@ -292,7 +313,8 @@ void Scene::FlushDestruction() {
       if (GameObject* p = Get(o->parent_); p && !p->destroyPending_) std::erase(p->children_, id);
       objects_.Release(id.index);
     }
-    std::erase_if(order_, [this](ObjectId id) { return Get(id) == nullptr; });
+    std::erase_if(order_, [this](const Entry& e) { return Get(e.id) == nullptr; });
+    std::erase_if(behaving_, [this](const Entry& e) { return Get(e.id) == nullptr; });
     if (pressTarget_ && !Get(pressTarget_)) pressTarget_ = {};
   }
   std::vector<DeferredEnd> ends;
@@ -407,9 +429,9 @@ std::vector<ObjectId> Scene::UiDrawOrder() const {
     for (ObjectId c : o.children_)
       if (const GameObject* child = Get(c)) self(self, *child);
   };
-  for (ObjectId id : order_) {
-    const GameObject* o = Get(id);
-    if (o && o->ui && !Get(o->parent_)) visit(visit, *o);
+  for (const Entry& e : order_) {
+    const GameObject* o = e.object;
+    if (o->ui && !Get(o->parent_)) visit(visit, *o);
   }
   return drawn;
 }
@@ -446,14 +468,21 @@ ObjectId Scene::HitTest(Vec2 screen) const {
 
 template <class F>
 void Scene::ForEachBehaviour(F&& f) {
-  const size_t count = order_.size();
-  for (size_t i = 0; i < count && i < order_.size(); ++i) {
-    GameObject* o = Get(order_[i]);
-    if (!o || !Eligible(*o)) continue;
-    for (size_t j = 0; j < o->behaviours_.size(); ++j) {
-      Behaviour& b = *o->behaviours_[j];
-      if (b.started_ && !o->destroyPending_) f(b);
+  // Only objects with behaviours: most (texts, bars, effects, the parts of a tower) have none.
+  // The walk covers the objects that existed when it began, as a walk over every object would.
+  if (behaving_.empty()) return;
+  const uint64_t last = behaving_.back().object->creationSerial_;
+  for (size_t i = 0; i < behaving_.size(); ++i) {
+    GameObject* o = behaving_[i].object;
+    if (o->creationSerial_ > last) break;
+    if (Eligible(*o)) {
+      for (size_t j = 0; j < o->behaviours_.size(); ++j) {
+        Behaviour& b = *o->behaviours_[j];
+        if (b.started_ && !o->destroyPending_) f(b);
+      }
     }
+    // An older object given its first behaviour meanwhile moved this one along: find it again.
+    if (behaving_[i].object != o) i = BehavingIndex(*o);
   }
 }
 
@@ -575,8 +604,8 @@ void Scene::RunFrame(const FrameInput& in) {
     for (const DelayedDestroy& d : due) Destroy(d.id);
   }
   const float unscaled = time_.UnscaledDeltaTime();
-  for (ObjectId id : order_)
-    if (GameObject* o = Get(id); o && o->sound) o->sound->Advance(unscaled);
+  for (const Entry& e : order_)
+    if (e.object->sound) e.object->sound->Advance(unscaled);
 
   // 5. Drawing.
   if (onDraw) onDraw();

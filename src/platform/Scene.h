@@ -146,6 +146,10 @@ class Scene {
   ObjectId CopyTree(const GameObject& source, ObjectId parent,
                     std::vector<std::pair<ObjectId, ObjectId>>& map);
   void QueueCreation(const GameObject& object, uint32_t slot);
+  // Lists a scene object that has just got its first behaviour among the ones the frame walks.
+  void NoteBehaviour(GameObject& object);
+  // Where the object stands, or would stand, in behaving_.
+  size_t BehavingIndex(const GameObject& object) const;
   void ActivationChanged(GameObject& root);
   void AttachColliders(GameObject& root);
   void SwitchColliderOff(GameObject& object);
@@ -174,7 +178,14 @@ class Scene {
   GameServices* services_ = nullptr;
 
   SlotPool<std::unique_ptr<GameObject>> objects_;
-  std::vector<ObjectId> order_;  // scene objects in creation order
+  // A scene object and where it lives: objects never move, and an entry leaves with its object at
+  // the end-of-frame flush, so walks over the scene need no handle lookups.
+  struct Entry {
+    ObjectId id;
+    GameObject* object;
+  };
+  std::vector<Entry> order_;     // scene objects in creation order
+  std::vector<Entry> behaving_;  // those of them that carry a behaviour, in creation order
   uint64_t nextSerial_ = 1;
   std::vector<PendingBehaviour> pendingCreate_;
   std::vector<PendingBehaviour> pendingStart_;

@@ -82,7 +82,7 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrors) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("script"), std::string::npos);
   EXPECT_NE(r.out.find("--level"), std::string::npos);
-  EXPECT_EQ(r.out.find("simulate"), std::string::npos);  // not in this build
+  EXPECT_NE(r.out.find("simulate"), std::string::npos);
 
   r = Run({"script", "--help"});
   EXPECT_EQ(r.status, 0);
@@ -94,7 +94,10 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrors) {
                                             {"script", "--seed", "x"},
                                             {"script", "--seed", "-1"},
                                             {"script", "--seed", "99999999999999999999999"},
-                                            {"simulate"}};
+                                            {"simulate", "--bot", "clever"},
+                                            {"simulate", "--games", "0"},
+                                            {"simulate", "--seed", "-1"},
+                                            {"simulate", "--difficulty", "4"}};
   for (const std::vector<std::string>& args : wrong) {
     r = Run(args, "{\"cmd\":\"state\"}\n");
     EXPECT_EQ(r.status, kExitBadInput) << args.back();
