@@ -151,12 +151,14 @@ void ZoneMarkerController::OnPointerClick() {
 
 bool ZoneMarkerController::TrapChecking(GameObject& newTower) {
   Scene& s = scene();
-  const std::vector<ObjectId> enemies = s.FindAllWithTag("Enemy");
-  if (enemies.empty()) return false;
+  // Both conditions are plain reads; the cheap circle query goes first, since most taps have
+  // fewer than three towers around them and then need no list of enemies.
   const LayerMask towers = s.Mask({"Tower"});
   if (s.OverlapCircle(object().Position().xy(), kTowerRadius, towers).size() <
       static_cast<size_t>(kTowersForTrap))
     return false;
+  const std::vector<ObjectId> enemies = s.FindAllWithTag("Enemy");
+  if (enemies.empty()) return false;
   PathFinder* finder = object().Get<PathFinder>();
   if (!finder) return false;
   const Vec2 t = newTower.Position().xy();
