@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/MutedGameServices.h"
 #include "app/Profile.h"
+#include "app/ReplayFile.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "scene/GameBuilder.h"
@@ -23,6 +26,11 @@ struct SessionOptions {
   std::optional<std::string> profileDir;  // none: a fresh temporary profile
   PlatformKind platform = PlatformKind::kDesktop;
   bool logEcho = true;  // the log's lines echoed to standard error (kept in the log either way)
+  // Set (it must outlive the start): a re-simulation of a recorded game. The scene starts as the
+  // recording's did, with its seed, platform, screen size and, in a store in memory, the settings
+  // it started with (not the profile's: the game being replayed changed those); the game-services
+  // calls it already made are muted until Unmute().
+  const ReplayHeader* startedAs = nullptr;
 };
 
 class GameSession {
@@ -44,6 +52,11 @@ class GameSession {
   // The game-services back end on the profile's database, linked to the scene.
   LocalGameServices& gameServices() { return *gameServices_; }
   const LevelData& level() const { return level_; }
+  // The settings store as it was at start-up, before the game was built.
+  const std::map<std::string, int>& StartSettings() const { return startSettings_; }
+  // Ends a re-simulation: the game goes on with the profile's settings store, given every value
+  // the re-simulation left, and the real game-services client. Does nothing in other sessions.
+  void Unmute();
   // What the builder made.
   const GameScene& game() const { return game_; }
 
@@ -56,6 +69,10 @@ class GameSession {
   std::unique_ptr<Profile> profile_;
   // After the profile, whose database it writes, and before the scene, which it must outlive.
   std::unique_ptr<LocalGameServices> gameServices_;
+  // Only while re-simulating (see SessionOptions::startedAs); they outlive the scene too.
+  std::unique_ptr<SettingsStore> replaySettings_;
+  std::unique_ptr<MutedGameServices> mutedServices_;
+  std::map<std::string, int> startSettings_;
   std::unique_ptr<Scene> scene_;
   GameScene game_;
 };

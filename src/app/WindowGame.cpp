@@ -11,11 +11,11 @@ namespace holdline {
 WindowGame::WindowGame(GameSession& session, FrontEnd& front)
     : session_(session), front_(front), routes_(session.scene()), shop_(session.level().shop) {
   Scene& scene = session_.scene();
-  // The fast-forward control goes with the Pause control, on the HUD.
-  ObjectId hud;
   for (ObjectId id : scene.Objects())
-    if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == "Pause") hud = o->parent();
-  if (hud) MakeSpeedControl(hud);
+    if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == kSpeedControl) speedControl_ = id;
+  if (!speedControl_) speedControl_ = MakeSpeedControl(scene);
+  if (GameObject* speed = scene.Get(speedControl_)) speed->ui->onClick = [this] { CycleSpeed(); };
+  ShowSpeed();
 
   front_.onKeys = [this](const std::vector<Key>& keys) {
     for (Key key : keys) Shortcut(key);
@@ -24,8 +24,12 @@ WindowGame::WindowGame(GameSession& session, FrontEnd& front)
   front_.overlay = [this] { return routes_.Paths(); };
 }
 
-void WindowGame::MakeSpeedControl(ObjectId hud) {
-  Scene& scene = session_.scene();
+ObjectId WindowGame::MakeSpeedControl(Scene& scene) {
+  // The fast-forward control goes with the Pause control, on the HUD.
+  ObjectId hud;
+  for (ObjectId id : scene.Objects())
+    if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == "Pause") hud = o->parent();
+  if (!hud) return {};
   // Under the HUD's right end, below the Pause control: a child of the HUD, so every menu panel
   // (made after it) covers it as it covers the HUD.
   GameObject& speed = scene.Create(kSpeedControl, hud);
@@ -38,9 +42,8 @@ void WindowGame::MakeSpeedControl(ObjectId hud) {
   ui.rect.size = {84.0f, 48.0f};
   ui.color = {0.85f, 0.87f, 0.9f, 1.0f};
   ui.fontSize = 22.0f;
-  ui.onClick = [this] { CycleSpeed(); };
-  speedControl_ = speed.id();
-  ShowSpeed();
+  ui.text = "1\u00d7";
+  return speed.id();
 }
 
 WindowGame::~WindowGame() {
@@ -56,10 +59,7 @@ int WindowGame::Run() {
     // Back in the main menu, the next game starts at normal speed.
     const GameObject* m = scene.Get(menu);
     const bool inMenu = m && m->ActiveInHierarchy();
-    if (inMenu && !inMainMenu_ && front_.speed() != 1) {
-      front_.SetSpeed(1);
-      ShowSpeed();
-    }
+    if (inMenu && !inMainMenu_ && front_.speed() != 1) SetSpeed(1);
     inMainMenu_ = inMenu;
   });
 }
@@ -80,8 +80,14 @@ bool WindowGame::PauseForBackground() {
 }
 
 void WindowGame::CycleSpeed() {
-  front_.SetSpeed(front_.speed() % FrameClock::kMaxSpeed + 1);
+  SetSpeed(front_.speed() % FrameClock::kMaxSpeed + 1);
+}
+
+void WindowGame::SetSpeed(int speed) {
+  const int before = front_.speed();
+  front_.SetSpeed(speed);
   ShowSpeed();
+  if (front_.speed() != before && onSpeedChanged) onSpeedChanged(front_.speed());
 }
 
 void WindowGame::ShowSpeed() {

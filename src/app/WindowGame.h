@@ -7,6 +7,7 @@
 // the real pointer path and only when that control is shown, pressable and on top.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ class WindowGame {
   // The scene object name of the fast-forward control.
   static constexpr const char* kSpeedControl = "Speed";
 
-  // Adds the fast-forward control to the HUD (the Pause control's panel) and hooks into the front
-  // end. Both must outlive it.
+  // Adds the fast-forward control to the HUD (the Pause control's panel), unless the scene has
+  // one already (a resumed game's), and hooks into the front end. Both must outlive it.
   WindowGame(GameSession& session, FrontEnd& front);
   ~WindowGame();
   WindowGame(const WindowGame&) = delete;
@@ -39,9 +40,16 @@ class WindowGame {
   bool PauseForBackground();
   // The next fast-forward speed: 1, 2, 3, then 1 again; the control shows it.
   void CycleSpeed();
+  // Sets the fast-forward speed (clamped to 1 … FrameClock::kMaxSpeed); the control shows it.
+  void SetSpeed(int speed);
+  // Called with the new speed whenever the fast-forward speed changes.
+  std::function<void(int speed)> onSpeedChanged;
+
+  // The fast-forward control, made under the HUD as the constructor makes it but without its
+  // action, for a scene that must be built as the window builds it; null without a HUD.
+  static ObjectId MakeSpeedControl(Scene& scene);
 
  private:
-  void MakeSpeedControl(ObjectId hud);
   void ShowSpeed();
   bool Press(const ControlTap& tap);
 

@@ -1,0 +1,53 @@
+// What the app adds to the game the builder made. A played game and its re-simulation build them
+// the same way, so both scenes are alike and every recorded tap lands where it landed:
+// - the main menu's Continue control, shown at start-up when a resume is offered and withdrawn
+//   for good once a game starts (the main menu goes);
+// - in the window, a Save replay control on the game-over and win panels and the fast-forward
+//   control on the HUD.
+#pragma once
+
+#include <functional>
+
+#include "app/ReplayFile.h"
+#include "platform/ObjectId.h"
+
+namespace holdline {
+
+class GameSession;
+class Scene;
+
+class AppControls {
+ public:
+  static constexpr const char* kContinue = "Continue";
+  static constexpr const char* kSaveReplay = "SaveReplay";
+
+  // What the controls do; an empty action does nothing (a re-simulation's controls).
+  struct Actions {
+    std::function<void()> resume;
+    // Saves the replay; the control then shows whether it did.
+    std::function<bool()> saveReplay;
+  };
+
+  // Builds the controls into the session's scene as `header` says (its front, whether Continue
+  // was offered). The session must outlive the controls.
+  AppControls(GameSession& session, const ReplayHeader& header, Actions actions);
+
+  // Call first in every frame, before its input: withdraws Continue once the main menu is hidden.
+  void Frame();
+  // Whether a game is under way: neither the main menu nor the game-over or win panel is shown.
+  bool InGame() const;
+
+ private:
+  bool Shown(ObjectId id) const;
+  ObjectId SaveControl(ObjectId panel);
+
+  Scene& scene_;
+  Actions actions_;
+  ObjectId continue_;
+  ObjectId mainMenu_;
+  ObjectId gameOverMenu_;
+  ObjectId winMenu_;
+  ObjectId saveControls_[2];
+};
+
+}  // namespace holdline
