@@ -101,6 +101,7 @@ class GameObject {
   bool isTemplate_;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
+  bool flushed_ = false;  // freed by the end-of-frame flush under way
   ObjectId parent_;
   std::vector<ObjectId> children_;
   Vec3 localPosition_{};

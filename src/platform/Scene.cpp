@@ -302,6 +302,11 @@ void Scene::FlushDestruction() {
         if (b.created_) b.OnDestroy();
       }
     }
+    // Out of the walks first, while the objects can still be read (no lookup per entry).
+    for (ObjectId id : doomed)
+      if (GameObject* o = Get(id)) o->flushed_ = true;
+    std::erase_if(order_, [](const Entry& e) { return e.object->flushed_; });
+    std::erase_if(behaving_, [](const Entry& e) { return e.object->flushed_; });
     for (ObjectId id : doomed) {
       GameObject* o = Get(id);
       if (!o) continue;
@@ -313,8 +318,6 @@ void Scene::FlushDestruction() {
       if (GameObject* p = Get(o->parent_); p && !p->destroyPending_) std::erase(p->children_, id);
       objects_.Release(id.index);
     }
-    std::erase_if(order_, [this](const Entry& e) { return Get(e.id) == nullptr; });
-    std::erase_if(behaving_, [this](const Entry& e) { return Get(e.id) == nullptr; });
     if (pressTarget_ && !Get(pressTarget_)) pressTarget_ = {};
   }
   std::vector<DeferredEnd> ends;
