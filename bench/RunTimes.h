@@ -13,25 +13,33 @@ namespace holdline {
 
 class RunTimes : public benchmark::ConsoleReporter {
  public:
+  // CPU time is the steadier measure on a busy machine; wall time is what a player waits.
+  enum class Clock { kCpu, kReal };
+
   // Plain text: counters inline, no colour codes in a saved log.
-  RunTimes() : ConsoleReporter(OO_None) {}
+  explicit RunTimes(Clock clock = Clock::kCpu) : ConsoleReporter(OO_None), clock_(clock) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs)
       if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        nanoseconds[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
+        seconds[run.run_name.function_name].push_back(
+            (clock_ == Clock::kCpu ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime()) /
+            benchmark::GetTimeUnitMultiplier(run.time_unit));
   }
-  // The median CPU time per iteration of the runs of that name, in nanoseconds; 0 when none ran.
+  // The median time per iteration of the runs of that name, in seconds; 0 when none ran.
   double Median(const std::string& name) const {
-    const auto found = nanoseconds.find(name);
-    if (found == nanoseconds.end() || found->second.empty()) return 0.0;
+    const auto found = seconds.find(name);
+    if (found == seconds.end() || found->second.empty()) return 0.0;
     std::vector<double> v = found->second;
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
   }
 
-  std::map<std::string, std::vector<double>> nanoseconds;
+  std::map<std::string, std::vector<double>> seconds;
+
+ private:
+  Clock clock_;
 };
 
 }  // namespace holdline
