@@ -6,8 +6,8 @@
 // tower is built. Between two taps, with the clock stopped, the tower is removed and a fresh
 // marker is made.
 //
-// The last line of output is `tap_speedup_vs_reference=<x> tap_us=<median>`: the median time of
-// the reference tap over the median time of the game's tap, and the latter in microseconds.
+// The last line of output is `tap_speedup_vs_reference=<x> tap_us=<median>`: the median CPU time
+// of the reference tap over that of the game's tap, and the latter in microseconds.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -247,6 +247,6 @@ int main(int argc, char** argv) {
     std::printf("tap_speedup_vs_reference=n/a tap_us=n/a\n");
     return 0;
   }
-  std::printf("tap_speedup_vs_reference=%.2f tap_us=%.2f\n", reference / tap, tap / 1000.0);
+  std::printf("tap_speedup_vs_reference=%.2f tap_us=%.2f\n", reference / tap, tap * 1e6);
   return 0;
 }
