@@ -53,7 +53,7 @@ constexpr float kIconSize = 0.7f;       // world units
 constexpr float kCameraDepth = -10.0f;  // the camera looks along +z from here
 
 const Color kPanelColor{0.09f, 0.11f, 0.15f, 1.0f};
-const Color kHudColor{0.08f, 0.1f, 0.13f, 0.85f};
+const Color kHudColor{0.08f, 0.1f, 0.13f, 1.0f};
 const Color kButtonColor{0.85f, 0.87f, 0.9f, 1.0f};
 const Color kLightText{0.95f, 0.95f, 0.95f, 1.0f};
 const Color kProgressColor{0.45f, 0.9f, 0.4f, 1.0f};
@@ -511,6 +511,17 @@ void Builder::WaveStrip() {
   frame.SetLocalScale({scale, scale, 1.0f});
   GameObject& strip = scene_.Create("enemyTiles", frame.id());
   game_->enemyTiles = strip;
+  // A band behind the icons across the view, so they read as part of the HUD and not as enemies
+  // walking in from the spawn point below them.
+  GameObject& band = scene_.Create("waveStripBand", out_.camera);
+  band.SetLocalPosition({0.0f, frame.LocalPosition().y, -kCameraDepth});
+  // From the HUD's lower edge down as far again below the icons' centre.
+  band.SetLocalScale({level_.gameController.fixWidth, 80.0f / pixelsPerUnit, 1.0f});
+  band.sprite = Sprite{};
+  band.sprite->color = WithAlpha(kHudColor, 0.75f);
+  band.sprite->sortingLayer = "Hud";
+  band.sprite->order = -1;
+  band.sprite->pixelsPerUnit = 4.0f;
 }
 
 void Builder::Hud() {
@@ -737,7 +748,7 @@ void Builder::TowerTemplates(const ServicesConfig& services) {
     buffGlow.SetActive(false);
     t.buffGlow = buffGlow;
     // Two units across before its scale, so the scale is the range shown.
-    GameObject& circle = child("circle", root.id(), "ring", Color::Clear(), 2.0f, "Effect", 0);
+    GameObject& circle = child("circle", root.id(), "range", Color::Clear(), 2.0f, "Effect", 0);
     t.circle = circle;
     GameObject& chevron = child("chevron", root.id(), "white", Color::White(), kBadgeSize, "Tower", 3);
     chevron.SetLocalPosition({0.3f, 0.3f, 0.0f});
@@ -866,6 +877,7 @@ void Builder::TowerMenus() {
   const UiRect upgrade = Anchored({1.0f, 1.0f}, {1.0f, 1.0f}, {-10.0f, -10.0f}, {140.0f, 80.0f});
   game_->upgradeButton =
       Button("Upgrade", menu.id(), upgrade, "Upgrade", [](GameController& g) { g.LevelUp(); });
+  game_->upgradeButton->ui->fontSize = 24.0f;
   game_->sellText =
       Button("Sell", menu.id(), Anchored({1.0f, 0.0f}, {1.0f, 0.0f}, {-10.0f, 12.0f}, {140.0f, 64.0f}),
              "Sell $0", [](GameController& g) { g.SellTower(); });
@@ -931,9 +943,11 @@ void Builder::Construction() {
   game_->characteristicsMenu = chosen;
 
   // Per slot, bottom to top: the tower's picture, the overlay shown while it is unaffordable, and
-  // the button over both, invisible until chosen, when its ring lights up.
+  // the button over both, invisible until chosen, when its frame lights up; all on a bar that
+  // hides the map behind the row.
   const size_t count = game_->typesOfTowers.size();
   if (count == 0) return;
+  Ui("shopBar", UiKind::kPanel, {}, at(0.0f, 0.0f, width, kSlotHeight + 6.0f)).ui->color = kPanelColor;
   const float slot = width / static_cast<float>(count);
   for (size_t i = 0; i < count; ++i) {
     TowerController* tower = game_->typesOfTowers[i].Get();
@@ -949,7 +963,7 @@ void Builder::Construction() {
     overlay.ui->color = Color{0.0f, 0.0f, 0.0f, 0.6f};
     GameObject& button = Ui("Shop:" + tower->towerName, UiKind::kButton, {}, place);
     button.SetTag("TowerButton");
-    button.ui->image = "ring";
+    button.ui->image = "frame";
     button.ui->color = level_.towerButton.transparent;
     Text("shopName", button.id(), Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -2.0f}, {slot - 4.0f, 16.0f}),
          tower->towerName, 12.0f);

@@ -9,6 +9,15 @@ namespace holdline {
 namespace {
 
 constexpr int kShapeSize = 128;
+// The range circle is drawn several hundred pixels across: its line stays thin and sharp.
+constexpr int kRangeSize = 512;
+constexpr float kRangeLine = 0.006f;  // of the diameter
+constexpr float kRangeFill = 0.12f;   // opacity inside the line
+// The highlight frame of a shop slot, drawn at about this size.
+constexpr int kFrameWidth = 96;
+constexpr int kFrameHeight = 80;
+constexpr float kFrameLine = 3.0f;     // pixels
+constexpr float kFrameCorner = 10.0f;  // pixels
 
 // Coverage of a pixel whose centre lies `distance` pixels outside (positive) or inside the edge.
 float EdgeCoverage(float distance) {
@@ -71,6 +80,26 @@ ArtLibrary::ArtLibrary() {
              const float dy = y - kInner;
              return std::hypot(x - cx, dy) * (dy < 0.0f ? -1.0f : 1.0f);
            }));
+  Register("range", kRangeSize, kRangeSize, [](SDL_Surface& s) {
+    const float pixels = static_cast<float>(s.w);
+    FillCoverage(s, [pixels](float u, float v) {
+      const float outer = CircleDistance(u, v, 0.5f) * pixels;
+      const float inner = CircleDistance(u, v, 0.5f - kRangeLine) * pixels;
+      return std::max(EdgeCoverage(std::max(outer, -inner)), kRangeFill * EdgeCoverage(outer));
+    });
+  });
+  Register("frame", kFrameWidth, kFrameHeight, [](SDL_Surface& s) {
+    const float w = static_cast<float>(s.w);
+    const float h = static_cast<float>(s.h);
+    FillCoverage(s, [w, h](float u, float v) {
+      // Distance in pixels to the rounded rectangle's edge, inset by half the line.
+      const float inset = kFrameCorner + kFrameLine * 0.5f;
+      const float qx = std::max(std::abs(u - 0.5f) * w - (w * 0.5f - inset), 0.0f);
+      const float qy = std::max(std::abs(v - 0.5f) * h - (h * 0.5f - inset), 0.0f);
+      const float edge = std::hypot(qx, qy) - kFrameCorner;
+      return EdgeCoverage(std::abs(edge) - kFrameLine * 0.5f);
+    });
+  });
   Register("triangle", kShapeSize, kShapeSize, Shape([](float u, float v) {
              // Apex at the top centre, base along the bottom edge.
              const float side = (std::abs(u - 0.5f) * 2.0f + v - 1.0f) / std::sqrt(5.0f);

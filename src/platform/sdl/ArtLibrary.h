@@ -21,8 +21,9 @@ class ArtLibrary {
   using Generator = std::function<void(SDL_Surface& surface)>;
 
   // Registers the engine's "white" (4 x 4) and the generic shapes "circle", "square", "rounded",
-  // "triangle" (pointing up), "diamond", "hexagon" (flat top), "ring" and "glow" (a soft radial
-  // fade), all white so a sprite's colour tints them.
+  // "triangle" (pointing up), "diamond", "hexagon" (flat top), "ring", "glow" (a soft radial
+  // fade), "range" (a thin circle line over a faint disc, for a tower's reach) and "frame" (a
+  // rounded rectangle's outline, for a highlight), all white so a sprite's colour tints them.
   ArtLibrary();
 
   // Adds or replaces a picture. `smooth` pictures are scaled with filtering, others keep hard
