@@ -100,8 +100,9 @@ GameObject& Scene::Instantiate(ObjectId source, Vec3 position, Quat rotation, Ob
     GameObject& copy = *Get(to);
     for (uint32_t i = 0; i < copy.behaviours_.size(); ++i) QueueCreation(copy, i);
   }
-  // The creation step runs at creation, before the caller sees the copy.
-  while (!pendingCreate_.empty()) RunPending();
+  // The creation step runs at creation, before the caller sees the copy; the first activation
+  // waits for the next phase, so a copy destroyed before then is never activated.
+  RunCreationSteps();
   return root;
 }
 
@@ -203,8 +204,8 @@ void Scene::CollectSubtree(ObjectId id, std::vector<ObjectId>& out) const {
   for (ObjectId c : o->children_) CollectSubtree(c, out);
 }
 
-void Scene::RunPending() {
-  while (!pendingCreate_.empty() || !pendingStart_.empty()) {
+void Scene::RunCreationSteps() {
+  while (!pendingCreate_.empty()) {
     std::vector<PendingBehaviour> creating;
     creating.swap(pendingCreate_);
     for (const PendingBehaviour& p : creating) {
@@ -219,7 +220,13 @@ void Scene::RunPending() {
         pendingStart_.push_back(p);
       }
     }
-    if (!pendingCreate_.empty()) continue;  // creation steps first, then first activations
+  }
+}
+
+void Scene::RunPending() {
+  for (;;) {
+    RunCreationSteps();  // creation steps first, then first activations
+    if (pendingStart_.empty()) return;
     std::vector<PendingBehaviour> starting;
     starting.swap(pendingStart_);
     for (const PendingBehaviour& p : starting) {

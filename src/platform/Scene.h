@@ -71,7 +71,8 @@ class Scene {
   GameObject& CreateTemplate(std::string name, ObjectId parent = {});
   // Deep-copies `source` (a template or a scene object) into the scene at a world position and
   // rotation. References inside the copied tree are remapped into the copy; behaviour fields keep
-  // the values written into the source. The copies' creation steps run before this returns.
+  // the values written into the source. The copies' creation steps run before this returns; their
+  // first activations run before the next phase of the frame.
   GameObject& Instantiate(ObjectId source, Vec3 position, Quat rotation, ObjectId parent = {});
   // As above, under `parent` with the source's local transform.
   GameObject& InstantiateUnder(ObjectId source, ObjectId parent);
@@ -143,6 +144,8 @@ class Scene {
   };
 
   GameObject& NewObject(std::string name, ObjectId parent, bool isTemplate);
+  // Runs the pending creation steps (not the first activations) until none is left.
+  void RunCreationSteps();
   ObjectId CopyTree(const GameObject& source, ObjectId parent,
                     std::vector<std::pair<ObjectId, ObjectId>>& map);
   void QueueCreation(const GameObject& object, uint32_t slot);

@@ -76,9 +76,12 @@ class EnemyTest : public ::testing::Test {
     return *scene.Get(templateOrCopy)->Get<EnemyController>();
   }
 
-  // A copy of the template at `at`; its first activation has run when this returns.
+  // A copy of the template at `at`; its first activation has run when this returns, as it has
+  // by the next phase of a frame.
   EnemyController& Spawn(ObjectId source, Vec2 at) {
-    return *scene.Instantiate(source, Vec3(at), Quat::Identity()).Get<EnemyController>();
+    EnemyController& e = *scene.Instantiate(source, Vec3(at), Quat::Identity()).Get<EnemyController>();
+    scene.RunPending();
+    return e;
   }
 
   // A tower's root collider on its cell, as the construction check sees it.

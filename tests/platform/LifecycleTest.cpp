@@ -191,3 +191,21 @@ TEST_F(SceneTest, AnEffectPlaysFromWhenItIsMadeOrShownAgain) {
 
 }  // namespace
 }  // namespace holdline::test
+
+namespace holdline::test {
+namespace {
+
+TEST_F(SceneTest, ACopyDestroyedRightAfterItsCreationIsNeverActivated) {
+  std::vector<std::string> j;
+  GameObject& templ = scene.CreateTemplate("tower");
+  AddRecorder(templ, j, "t").ticks = false;
+  scene.RunFrame();
+  GameObject& copy = scene.Instantiate(templ.id(), {}, {});
+  EXPECT_EQ(j, std::vector<std::string>{"t:create"});
+  scene.Destroy(copy.id());
+  Frames(2);
+  EXPECT_EQ(j, (std::vector<std::string>{"t:create", "t:destroy"}));
+}
+
+}  // namespace
+}  // namespace holdline::test
