@@ -3,10 +3,10 @@
 
 Usage: scripts/make-screenshots.py PATH/TO/holdline OUTPUT_DIR
 
-A simple player builds a serpentine maze of guns across the construction zone, upgrades its towers
-with what money is left, and calls waves early once the maze stands. It takes pictures of the main
-menu, the maze being built (with the enemies' route), towers firing at walking enemies, a selected
-tower's panel and the win panel. The game is a pure function of the seed and the commands, so the
+A simple player builds a serpentine maze of guns across the construction zone, with anti-air guns
+in the middle of its walls for the flyers, and upgrades its towers with the money that comes in. It
+takes pictures of the main menu, the finished maze with the zone open (and the enemies' route),
+towers firing at walking enemies, a selected tower's panel and the win panel. The game is a pure function of the seed and the commands, so the
 pictures come out the same on every run.
 """
 import json
@@ -124,14 +124,15 @@ def main():
     plan, state = build(game, state, plan)
     game.press("Start")
     took = set()
+    wave = -1
     while True:
         game.advance(0.5)
         state = game.state()
         if state["shown"]["winMenu"] or state["shown"]["gameOverMenu"]:
             break
-        if state["wave"] != getattr(main, "wave", -1):
-            main.wave = state["wave"]
-            print("wave", state["wave"] + 1, "lives", state["lives"], "money", state["money"], file=sys.stderr)
+        if state["wave"] != wave:
+            wave = state["wave"]
+            print("wave", wave + 1, "lives", state["lives"], "money", state["money"], file=sys.stderr)
         if plan:
             plan, state = build(game, state, plan)
         # Not in the last wave: a selection panel left open would show under the win panel.
@@ -146,9 +147,9 @@ def main():
         if state["zoneShown"] or game.state()["zoneShown"]:
             game.send(cmd="tap", x=-3, y=9)
         state = game.state()
-        if "firing" not in took and state["wave"] >= 8 and len(state["bullets"]) >= 5 and len(state["enemies"]) >= 8:
+        if "towers-firing" not in took and state["wave"] >= 8 and len(state["bullets"]) >= 5 and len(state["enemies"]) >= 8:
             game.shot(os.path.join(out, "towers-firing.png"))
-            took.add("firing")
+            took.add("towers-firing")
         if "selection" not in took and state["wave"] >= 9 and state["towers"]:
             t = max(state["towers"], key=lambda t: (t["level"] < 4, t["level"], t["y"]))
             game.send(cmd="tap", x=t["x"], y=t["y"])
@@ -162,9 +163,11 @@ def main():
         game.shot(os.path.join(out, "win.png"))
     else:
         game.shot(os.path.join(out, "game-over.png"))
-    print("won" if state["shown"]["winMenu"] else "lost", "score", state["score"], "lives", state["lives"],
-          "wave", state["wave"] + 1, "money", state["money"], "towers", len(state["towers"]),
-          "levels", sorted(t["level"] for t in state["towers"]), "unbuilt", plan)
+    print("won" if state["shown"]["winMenu"] else "lost", "with score", state["score"], "and",
+          state["lives"], "lives at wave", state["wave"] + 1)
+    missing = sorted({"maze", "towers-firing", "selection"} - took)
+    if missing:
+        print("no moment for", ", ".join(missing), file=sys.stderr)
     game.close()
 
 
