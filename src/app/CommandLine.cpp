@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/GameSession.h"
+#include "app/RecordedGame.h"
+#include "app/ReplayCommands.h"
+#include "app/ResumeScreen.h"
 #include "app/ScreenshotWriter.h"
 #include "app/ScriptRunner.h"
 #include "app/SimulateCommand.h"
@@ -21,36 +24,69 @@ namespace {
 // No display or no font: the game cannot be shown.
 constexpr int kExitNoWindow = 1;
 
-int RunScript(const SessionOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunScript(const RecordedGame::Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
   std::string error;
-  std::unique_ptr<GameSession> session = GameSession::Start(options, error);
-  if (!session) {
+  std::unique_ptr<RecordedGame> game = RecordedGame::Start(options, error);
+  if (!game) {
     err << "holdline: " << error << '\n';
     return kExitBadInput;
   }
-  Snapshot snapshot(session->scene(), &session->gameServices());
-  ScriptRunner runner(session->scene(), snapshot);
-  return runner.Run(in, out);
+  for (;;) {
+    GameSession& session = game->session();
+    Snapshot snapshot(session.scene(), &session.gameServices());
+    ScriptRunner runner(session.scene(), snapshot);
+    runner.saveReplay = [&game](const std::string& file, std::string& e) {
+      return game->SaveReplay(file, e);
+    };
+    runner.afterCommand = [&game] { game->Flush(); };
+    const int status = runner.Run(in, out);
+    if (!game->ResumeRequested()) return status;
+    // Continue was pressed: the unfinished game takes this one's place and the commands go on.
+    game = RecordedGame::Resume(std::move(game), error);
+    if (!game) {
+      err << "holdline: the unfinished game cannot be resumed: " << error << '\n';
+      game = RecordedGame::Start(options, error);
+      if (!game) return kExitBadInput;
+    }
+  }
 }
 
-int RunWindow(SessionOptions options, std::ostream& err) {
-  if (!options.profileDir) {
+int RunWindow(RecordedGame::Options options, std::ostream& err) {
+  if (!options.session.profileDir) {
     const std::string folder = UserDataFolder();
-    if (!folder.empty()) options.profileDir = folder;
+    if (!folder.empty()) options.session.profileDir = folder;
   }
   std::string error;
-  std::unique_ptr<GameSession> session = GameSession::Start(options, error);
-  if (!session) {
+  std::unique_ptr<RecordedGame> game = RecordedGame::Start(options, error);
+  if (!game) {
     err << "holdline: " << error << '\n';
     return kExitBadInput;
   }
-  std::unique_ptr<FrontEnd> front = FrontEnd::Open({}, session->scene().log(), error);
+  // The front end outlives the game it shows first: a resumed game replaces that one.
+  Log frontLog;
+  std::unique_ptr<FrontEnd> front = FrontEnd::Open({}, frontLog, error);
   if (!front) {
     err << "holdline: " << error << '\n';
     return kExitNoWindow;
   }
-  WindowGame game(*session, *front);
-  return game.Run();
+  for (;;) {
+    int status = 0;
+    {
+      WindowGame window(game->session(), *front);
+      window.SetSpeed(game->Speed());
+      window.onSpeedChanged = [&game](int speed) { game->SpeedChanged(speed); };
+      status = window.Run();
+    }
+    game->Flush();
+    if (!game->ResumeRequested()) return status;
+    game = ResumeScreen::Resume(*front, std::move(game), error);
+    if (!game) {
+      if (error.empty()) return 0;  // the window was closed while the game was being resumed
+      err << "holdline: the unfinished game cannot be resumed: " << error << '\n';
+      game = RecordedGame::Start(options, error);
+      if (!game) return kExitBadInput;
+    }
+  }
 }
 
 // A quick look without a window: the game left alone for `seconds`, then one picture of it.
@@ -136,6 +172,7 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
       ->capture_default_str();
 
   SimulateCommand simulate(app);
+  ReplayCommands replays(app);
 
   try {
     app.parse(argc, argv);
@@ -151,13 +188,15 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
   }
 
   if (simulate.Parsed()) return simulate.Run(levelFile, out, err);
+  if (replays.Parsed()) return replays.Run(levelFile, version, out, err);
 
   if (script->parsed()) {
-    SessionOptions options;
-    options.levelFile = levelFile;
-    options.seed = seed;
-    if (script->count("--profile")) options.profileDir = profile;
-    options.platform = platform == "android" ? PlatformKind::kAndroid : PlatformKind::kDesktop;
+    RecordedGame::Options options;
+    options.version = std::string(version);
+    options.session.levelFile = levelFile;
+    options.session.seed = seed;
+    if (script->count("--profile")) options.session.profileDir = profile;
+    options.session.platform = platform == "android" ? PlatformKind::kAndroid : PlatformKind::kDesktop;
     return RunScript(options, in, out, err);
   }
 
@@ -165,7 +204,11 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
   options.levelFile = levelFile;
   if (app.count("--profile")) options.profileDir = windowProfile;
   if (screenshotOption->count()) return RunScreenshot(options, screenshotFile, screenshotAfter, err);
-  return RunWindow(options, err);
+  RecordedGame::Options window;
+  window.session = options;
+  window.version = std::string(version);
+  window.front = ReplayFront::kWindow;
+  return RunWindow(window, err);
 }
 
 }  // namespace holdline

@@ -48,6 +48,12 @@ void RestoreSettings(Database& db, const std::map<std::string, int>& settings) {
   transaction.Commit();
 }
 
+// The window is killed between frames it runs on its own; a headless run waits for its next
+// command, and flushes before it does.
+uint64_t MarkFrames(const RecordedGame::Options& options) {
+  return options.front == ReplayFront::kWindow ? Recording::kMarkFrames : 0;
+}
+
 std::string TimeStamp() {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
@@ -62,7 +68,7 @@ std::string TimeStamp() {
 std::string RecordedGame::Refusal(const ReplayHeader& header, const Options& options, bool sameFront) {
   const BuildIdentity build = CurrentBuild(options.version);
   const BuildIdentity made{header.version, header.build};
-  if (made != build)
+  if (made != build && !options.anyBuild)
     return "it was played by " + made.Describe() + ", and this is " + build.Describe() +
            "; a game plays again the same only in the build that played it";
   const LevelIdentity level = LevelOf(options.session.levelFile);
@@ -108,7 +114,7 @@ std::unique_ptr<RecordedGame> RecordedGame::Start(const Options& options, std::s
   header.front = options.front;
   header.continueOffered = game->offered_.has_value();
   header.settings = session.StartSettings();
-  game->recording_ = Recording::Start(db, scene.log(), header);
+  game->recording_ = Recording::Start(db, scene.log(), header, MarkFrames(options));
   if (db && game->recording_->id() != 0)
     Recording::RemoveAllBut(*db, game->recording_->id(), game->offered_ ? game->offered_->id : 0);
   game->Wire(header);
@@ -131,9 +137,8 @@ std::unique_ptr<RecordedGame> RecordedGame::Replica(const ReplayHeader& header, 
   return game;
 }
 
-std::unique_ptr<RecordedGame> RecordedGame::Resume(std::unique_ptr<RecordedGame> offering,
-                                                   const std::function<bool(double)>& progress,
-                                                   std::string& error) {
+std::unique_ptr<RecordedGame::Resumption> RecordedGame::BeginResume(std::unique_ptr<RecordedGame> offering,
+                                                                    std::string& error) {
   if (!offering || !offering->offered_) {
     error = "no unfinished game is on offer";
     return nullptr;
@@ -157,18 +162,45 @@ std::unique_ptr<RecordedGame> RecordedGame::Resume(std::unique_ptr<RecordedGame>
   }
   std::optional<std::vector<ReplayEvent>> events = Recording::Inputs(*db, stored.id, error);
   if (!events) return nullptr;
-  Scene& scene = game->session_->scene();
-  Replayer replayer(scene, *events, stored.frames);
-  while (replayer.Run(kProgressFrames)) {
-    if (progress && !progress(replayer.Progress())) {
-      error.clear();
-      return nullptr;
-    }
+  return std::unique_ptr<Resumption>(new Resumption(std::move(game), stored, std::move(*events)));
+}
+
+std::unique_ptr<RecordedGame> RecordedGame::Resume(std::unique_ptr<RecordedGame> offering,
+                                                   std::string& error) {
+  std::unique_ptr<Resumption> resumption = BeginResume(std::move(offering), error);
+  return resumption ? resumption->Finish() : nullptr;
+}
+
+RecordedGame::Resumption::Resumption(std::unique_ptr<RecordedGame> game, Recording::Stored stored,
+                                     std::vector<ReplayEvent> events)
+    : game_(std::move(game)), stored_(std::move(stored)), events_(std::move(events)) {
+  replayer_ = std::make_unique<Replayer>(game_->session_->scene(), events_, stored_.frames);
+}
+
+RecordedGame::Resumption::~Resumption() {
+  // The replayer reads the events and drives the scene: it goes first.
+  replayer_.reset();
+}
+
+bool RecordedGame::Resumption::Step(uint64_t frames) {
+  return replayer_ && replayer_->Run(frames);
+}
+
+double RecordedGame::Resumption::Progress() const {
+  return replayer_ ? replayer_->Progress() : 1.0;
+}
+
+std::unique_ptr<RecordedGame> RecordedGame::Resumption::Finish() {
+  while (Step(kProgressFrames)) {
   }
-  if (progress) progress(1.0);
-  game->session_->Unmute();
-  game->recording_ = Recording::Continue(db, scene.log(), stored, std::move(*events), scene.input().pointer,
-                                         scene.input().held);
+  replayer_.reset();
+  std::unique_ptr<RecordedGame> game = std::move(game_);
+  GameSession& session = *game->session_;
+  Scene& scene = session.scene();
+  session.Unmute();
+  game->recording_ =
+      Recording::Continue(session.profile().database(), scene.log(), stored_, std::move(events_),
+                          scene.input().pointer, scene.input().held, MarkFrames(game->options_));
   game->live_ = true;
   scene.log().Tagged(kTag,
                      "resumed the unfinished game at frame " + std::to_string(scene.time().FrameCount()));

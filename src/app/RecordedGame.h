@@ -13,12 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AppControls.h"
 #include "app/BuildIdentity.h"
 #include "app/GameSession.h"
 #include "app/Recording.h"
 #include "app/ReplayFile.h"
+#include "app/Replayer.h"
 
 namespace holdline {
 
@@ -28,6 +30,8 @@ class RecordedGame {
     SessionOptions session;
     std::string version;  // the release (what --version shows)
     ReplayFront front = ReplayFront::kScript;
+    // Plays a recording of another build again all the same (it may then come out differently).
+    bool anyBuild = false;
   };
 
   // Starts the session and its recording; Continue is shown when the profile's last game can be
@@ -35,13 +39,36 @@ class RecordedGame {
   // Nothing, with `error` set, when the session cannot start (a refused level file).
   static std::unique_ptr<RecordedGame> Start(const Options& options, std::string& error);
 
-  // Replaces `offering`, whose Continue was pressed, by the unfinished game it offered,
-  // re-simulated to its last frame. `progress(share done)` is called every so often; when it
-  // returns false the resume is given up (nothing, `error` empty) and the unfinished game stays
-  // on offer. Nothing, with `error` set, when the recording cannot be read.
-  static std::unique_ptr<RecordedGame> Resume(std::unique_ptr<RecordedGame> offering,
-                                              const std::function<bool(double)>& progress,
-                                              std::string& error);
+  // A resume under way: the unfinished game re-simulated a slice at a time, so a window can draw
+  // its progress in between. Dropping it gives the resume up; the unfinished game then stays on
+  // offer.
+  class Resumption {
+   public:
+    ~Resumption();
+    // Re-simulates at most `frames` more frames; false once every recorded frame has run.
+    bool Step(uint64_t frames);
+    // The share of the recorded frames run, from 0 to 1.
+    double Progress() const;
+    // Ends the re-simulation (running what is left) and returns the resumed game, which plays on
+    // with the profile's settings and services and goes on recording.
+    std::unique_ptr<RecordedGame> Finish();
+
+   private:
+    friend class RecordedGame;
+    Resumption(std::unique_ptr<RecordedGame> game, Recording::Stored stored, std::vector<ReplayEvent> events);
+
+    std::unique_ptr<RecordedGame> game_;
+    Recording::Stored stored_;
+    std::vector<ReplayEvent> events_;
+    std::unique_ptr<Replayer> replayer_;
+  };
+
+  // Replaces `offering`, whose Continue was pressed, by the unfinished game it offered, set up to
+  // be re-simulated from its start-up to its last recorded frame. Nothing, with `error` set, when
+  // the recording cannot be read.
+  static std::unique_ptr<Resumption> BeginResume(std::unique_ptr<RecordedGame> offering, std::string& error);
+  // BeginResume and Finish in one go.
+  static std::unique_ptr<RecordedGame> Resume(std::unique_ptr<RecordedGame> offering, std::string& error);
 
   // A session built as the process of `header` built its own, for playing its inputs again: the
   // header's seed, platform, screen and start-up settings (in memory), the services muted, the

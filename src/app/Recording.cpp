@@ -27,13 +27,14 @@ bool RunWithId(Database& db, std::string_view sql, int64_t id) {
 
 }  // namespace
 
-Recording::Recording(Database* db, Log& log, ReplayHeader header)
-    : db_(db), log_(log), header_(std::move(header)) {}
+Recording::Recording(Database* db, Log& log, ReplayHeader header, uint64_t markFrames)
+    : db_(db), log_(log), header_(std::move(header)), markFrames_(markFrames) {}
 
 Recording::~Recording() = default;
 
-std::unique_ptr<Recording> Recording::Start(Database* db, Log& log, ReplayHeader header) {
-  std::unique_ptr<Recording> r(new Recording(db, log, std::move(header)));
+std::unique_ptr<Recording> Recording::Start(Database* db, Log& log, ReplayHeader header,
+                                            uint64_t markFrames) {
+  std::unique_ptr<Recording> r(new Recording(db, log, std::move(header), markFrames));
   if (!r->db_) return r;
   if (!MakeTables(*r->db_)) {
     log.Tagged(kTag, "the profile cannot keep recordings; this game is recorded in memory only");
@@ -53,8 +54,9 @@ std::unique_ptr<Recording> Recording::Start(Database* db, Log& log, ReplayHeader
 }
 
 std::unique_ptr<Recording> Recording::Continue(Database* db, Log& log, const Stored& stored,
-                                               std::vector<ReplayEvent> events, Vec2 pointer, bool held) {
-  std::unique_ptr<Recording> r(new Recording(db, log, stored.header));
+                                               std::vector<ReplayEvent> events, Vec2 pointer, bool held,
+                                               uint64_t markFrames) {
+  std::unique_ptr<Recording> r(new Recording(db, log, stored.header, markFrames));
   r->id_ = stored.id;
   r->events_ = std::move(events);
   r->frames_ = r->writtenFrames_ = stored.frames;
@@ -194,7 +196,8 @@ void Recording::Append(const ReplayEvent& event) {
 void Recording::Mark(uint64_t frames, bool inGame) {
   if (frames > frames_) frames_ = frames;
   inGame_ = inGame;
-  if (inGame != writtenInGame_ || (inGame && !played_) || frames_ >= writtenFrames_ + kMarkFrames)
+  if (inGame != writtenInGame_ || (inGame && !played_) ||
+      (markFrames_ > 0 && frames_ >= writtenFrames_ + markFrames_))
     Write(frames_, inGame);
 }
 

@@ -23,8 +23,9 @@ class Log;
 
 class Recording {
  public:
-  // Frames between two writes of the frame count while nothing else is written: a process killed
-  // in between resumes at most this many frames early.
+  // Frames between two writes of the frame count while nothing else is written, in the window: a
+  // process killed in between resumes at most this many frames early. (Headless runs write it when
+  // told, at Flush: a write waits for the disk, and a long run of frames would wait for each.)
   static constexpr uint64_t kMarkFrames = 60;
 
   // What the profile holds of a recording.
@@ -35,12 +36,14 @@ class Recording {
     bool inGame = false;  // a game was under way at the last mark
   };
 
-  // Starts a recording of `header` in `db` (null: in memory only), which must outlive it.
-  static std::unique_ptr<Recording> Start(Database* db, Log& log, ReplayHeader header);
+  // Starts a recording of `header` in `db` (null: in memory only), which must outlive it. Mark
+  // writes the frame count every `markFrames` frames (0: only when a game starts or ends).
+  static std::unique_ptr<Recording> Start(Database* db, Log& log, ReplayHeader header, uint64_t markFrames);
   // Goes on with `stored`, whose inputs are `events`, from its last frame; `pointer` and `held`
   // are the pointer as the scene has it now.
   static std::unique_ptr<Recording> Continue(Database* db, Log& log, const Stored& stored,
-                                             std::vector<ReplayEvent> events, Vec2 pointer, bool held);
+                                             std::vector<ReplayEvent> events, Vec2 pointer, bool held,
+                                             uint64_t markFrames);
 
   // The latest recording of `db` in which a game was played. Nothing when there is none or it
   // cannot be read (then `error` says why).
@@ -62,7 +65,7 @@ class Recording {
   // The fast-forward speed chosen in frame `frame`.
   void Speed(uint64_t frame, int speed);
   // `frames` frames have run and a game is or is not under way; written when that changed and
-  // every kMarkFrames frames.
+  // every `markFrames` frames.
   void Mark(uint64_t frames, bool inGame);
   // As Mark, written now (before the process may wait for a long time).
   void Flush(uint64_t frames, bool inGame);
@@ -77,7 +80,7 @@ class Recording {
   int speed() const { return speed_; }
 
  private:
-  Recording(Database* db, Log& log, ReplayHeader header);
+  Recording(Database* db, Log& log, ReplayHeader header, uint64_t markFrames);
   bool Prepare();
   void Append(const ReplayEvent& event);
   void Write(uint64_t frames, bool inGame);
@@ -85,6 +88,7 @@ class Recording {
   Database* db_;
   Log& log_;
   ReplayHeader header_;
+  uint64_t markFrames_;
   int64_t id_ = 0;
   std::vector<ReplayEvent> events_;
   std::optional<Database::Statement> insert_;

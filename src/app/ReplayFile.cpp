@@ -281,10 +281,14 @@ Loaded<Replay> ParseReplay(std::string_view text, std::string_view fileName) {
 
   // Every line but the last is an input; the last must be the end line.
   const size_t last = lines.size() - 1;
+  for (size_t i = 1; i < last; ++i)
+    if (const nlohmann::json line = nlohmann::json::parse(lines[i], nullptr, false);
+        line.is_object() && line.contains("end"))
+      return fail(Where(fileName, i + 1) + ": the end line is followed by more lines");
   const nlohmann::json lastLine = nlohmann::json::parse(lines[last], nullptr, false);
   if (last == 0 || !lastLine.is_object() || !lastLine.contains("end"))
-    return fail(std::string(fileName) + ": truncated: the end line is missing after line " +
-                std::to_string(lines.size()));
+    return fail(std::string(fileName) + ": truncated: the file ends at line " + std::to_string(lines.size()) +
+                " without its end line");
   for (size_t i = 1; i < last; ++i) {
     Loaded<ReplayEvent> event = ParseEventLine(lines[i], Where(fileName, i + 1));
     if (!event) return fail(event.error);

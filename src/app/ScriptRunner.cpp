@@ -57,6 +57,7 @@ Json ScriptRunner::Reply(std::string_view line) {
     const ScriptCommandResult parsed = ParseScriptCommand(line);
     Json reply = parsed ? Execute(*parsed.command) : Error(parsed.error);
     if (scene_.platform().quitRequested) ended_ = true;
+    if (afterCommand) afterCommand();
     return reply;
   } catch (const std::exception& e) {
     return Error(std::string("internal error: ") + e.what());
@@ -111,8 +112,12 @@ Json ScriptRunner::Execute(const ScriptCommand& c) {
       return Ok();
     case Kind::kScreenshot:
       return TakeScreenshot(c.file);
-    case Kind::kSaveReplay:
-      return Error("not available in this build");
+    case Kind::kSaveReplay: {
+      if (!saveReplay) return Error("this session keeps no replay");
+      std::string error;
+      if (!saveReplay(c.file, error)) return Error(error);
+      return Ok();
+    }
   }
   return Error("unknown command");
 }

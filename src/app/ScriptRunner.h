@@ -3,6 +3,7 @@
 // of unscaled time, and every pointer and key goes through the scene's real input path.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -34,6 +35,12 @@ class ScriptRunner {
 
   // True once a `quit` was answered or the game asked to quit: no further line is read.
   bool Ended() const { return ended_; }
+
+  // What `save-replay` runs: writes the session's replay to the file, or returns false with
+  // `error` set. Without it the command is refused.
+  std::function<bool(const std::string& file, std::string& error)> saveReplay;
+  // Called after every line is answered, before the next one is read.
+  std::function<void()> afterCommand;
 
  private:
   using Json = nlohmann::ordered_json;

@@ -70,7 +70,7 @@ TEST_F(ScriptRunnerTest, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
   }
   EXPECT_EQ(replies[0]["frames"], 30);
   EXPECT_EQ(replies[3]["error"], "unknown command \"no-such-command\"");
-  EXPECT_EQ(replies[7]["error"], "not available in this build");
+  EXPECT_EQ(replies[7]["error"], "this session keeps no replay");
   EXPECT_EQ(FrameCount(), 1u + 33u);
   EXPECT_EQ(replies[6]["time"], JsonFloat(scene.time().Time()));
   EXPECT_EQ(replies[8]["time"], replies[6]["time"]);
