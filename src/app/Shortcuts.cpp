@@ -1,34 +1,25 @@
 #include "app/Shortcuts.h"
 
+#include <iterator>
+
 namespace holdline {
 
 std::vector<std::string> ShortcutControls(Key key, const std::vector<std::string>& shop) {
-  auto shopButton = [&](size_t i) -> std::vector<std::string> {
-    if (i >= shop.size()) return {};
-    return {"Shop:" + shop[i]};
-  };
   switch (key) {
     case Key::kSpace:
       return {"Pause", "Resume"};
     case Key::kN:
       return {"Next"};
-    case Key::k1:
-      return shopButton(0);
-    case Key::k2:
-      return shopButton(1);
-    case Key::k3:
-      return shopButton(2);
-    case Key::k4:
-      return shopButton(3);
-    case Key::k5:
-      return shopButton(4);
-    case Key::k6:
-      return shopButton(5);
     case Key::kU:
       return {"Upgrade"};
     case Key::kS:
       return {"Sell"};
+    default:
+      break;
   }
+  constexpr Key kDigits[] = {Key::k1, Key::k2, Key::k3, Key::k4, Key::k5, Key::k6};
+  for (size_t i = 0; i < std::size(kDigits) && i < shop.size(); ++i)
+    if (key == kDigits[i]) return {"Shop:" + shop[i]};
   return {};
 }
 
