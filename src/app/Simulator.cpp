@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/BotDriver.h"
 #include "app/BotView.h"
-#include "app/ControlPress.h"
 #include "app/GameSession.h"
 #include "app/GreedyBot.h"
 #include "app/NoneBot.h"
 #include "app/RandomBot.h"
-#include "camera/CameraDrag.h"
 #include "game/GameController.h"
 #include "platform/Format.h"
 #include "platform/GameObject.h"
@@ -22,10 +21,6 @@ using Json = nlohmann::ordered_json;
 
 // Frames the fade into a new game may take before the game counts as stuck.
 constexpr int kMaxFadeFrames = 600;
-// Frames a drag holds still after its press, beyond the camera's press delay.
-constexpr int kDragSettleFrames = 2;
-// Frames a drag takes to move.
-constexpr int kDragMoveFrames = 8;
 
 double Round3(double v) {
   return std::round(v * 1000.0) / 1000.0;
@@ -63,89 +58,9 @@ Simulator::Simulator(SimulateOptions options, LevelData level)
 
 Simulator::~Simulator() = default;
 
-void Simulator::Frame(const FrameInput& input) {
-  scene_->RunFrame(input);
-  ++result_.frames;
-}
-
 bool Simulator::Ended() const {
   const GameController& g = view_->game();
   return GameController::IsShown(g.winMenu) || GameController::IsShown(g.gameOverMenu);
-}
-
-void Simulator::Press(const std::string& control) {
-  const ControlTap tap = FindControlTap(*scene_, control);
-  if (!tap) {
-    ++result_.refused;
-    Frame({});
-    return;
-  }
-  Frame(FrameInput::Down(tap.screen));
-  Frame(FrameInput::Up(tap.screen));
-}
-
-void Simulator::Tap(Vec2 world) {
-  const Vec2 screen = scene_->WorldToScreen(world);
-  if (!OnScreen(*scene_, screen)) {
-    ++result_.refused;
-    Frame({});
-    return;
-  }
-  Frame(FrameInput::Down(screen));
-  Frame(FrameInput::Up(screen));
-}
-
-void Simulator::Scroll(float cameraY) {
-  // A finger drags the map: the grabbed point stays under it, so the camera moves against the
-  // finger. The drag is pressed or released on a UI element that is neither a button nor a
-  // toggle (the HUD), so the release clicks nothing on the map.
-  const Camera& camera = scene_->camera();
-  const GameObject* cameraObject = scene_->Get(camera.object);
-  const CameraDrag* drag = cameraObject ? cameraObject->Get<CameraDrag>() : nullptr;
-  if (!drag) {
-    ++result_.refused;
-    Frame({});
-    return;
-  }
-  Vec2 anchor{camera.screen.x * 0.35f, camera.screen.y * 0.9f};
-  for (float y = camera.screen.y - 4.0f; y > camera.screen.y * 0.75f; y -= 8.0f) {
-    const Vec2 p{camera.screen.x * 0.35f, y};
-    const GameObject* hit = scene_->Get(scene_->HitTest(p));
-    if (hit && hit->ui && (hit->ui->kind == UiKind::kPanel || hit->ui->kind == UiKind::kImage)) {
-      anchor = p;
-      break;
-    }
-  }
-  const float pixelsPerUnit = camera.screen.y / (2.0f * camera.orthographicSize);
-  // The press must lie above the band from which no drag starts.
-  const float room = anchor.y - drag->ScreenLimit() - 4.0f;
-  const float pixels = std::clamp((cameraY - scene_->CameraCentre().y) * pixelsPerUnit, -room, room);
-  // Camera up: the finger goes down from the anchor; camera down: it goes up to the anchor.
-  const Vec2 from = pixels > 0.0f ? anchor : Vec2{anchor.x, anchor.y + pixels};
-  const Vec2 to = pixels > 0.0f ? Vec2{anchor.x, anchor.y - pixels} : anchor;
-  const int hold = static_cast<int>(std::ceil(drag->delayDrag * 60.0f)) + kDragSettleFrames;
-  Frame(FrameInput::Down(from));
-  for (int i = 0; i < hold; ++i) Frame(FrameInput::Move(from));
-  for (int i = 1; i <= kDragMoveFrames; ++i)
-    Frame(FrameInput::Move(Lerp(from, to, static_cast<float>(i) / static_cast<float>(kDragMoveFrames))));
-  Frame(FrameInput::Up(to));
-}
-
-void Simulator::Act(const BotAction& action) {
-  switch (action.kind) {
-    case BotAction::Kind::kWait:
-      for (int i = 0; i < kDecisionFrames && !Ended(); ++i) Frame({});
-      return;
-    case BotAction::Kind::kPress:
-      Press(action.control);
-      return;
-    case BotAction::Kind::kTap:
-      Tap(action.world);
-      return;
-    case BotAction::Kind::kScroll:
-      Scroll(action.cameraY);
-      return;
-  }
 }
 
 GameResult Simulator::Play(int index) {
@@ -170,9 +85,10 @@ GameResult Simulator::Play(int index) {
   bot_->Begin(*view_, result_.seed);
 
   const GameController& g = view_->game();
-  if (options_.difficulty != g.DifficultyLevel()) Press(kDifficulties[options_.difficulty]);
-  Press("NewGame");
-  for (int i = 0; i < kMaxFadeFrames && !view_->Preparing(); ++i) Frame({});
+  BotDriver driver(*scene_);
+  if (options_.difficulty != g.DifficultyLevel()) driver.Press(kDifficulties[options_.difficulty]);
+  driver.Press("NewGame");
+  for (int i = 0; i < kMaxFadeFrames && !view_->Preparing(); ++i) driver.Frame({});
 
   const double limit = 600.0 + 3.0 * static_cast<double>(level_.gameController.waveWait) *
                                    static_cast<double>(level_.waves.size());
@@ -180,12 +96,12 @@ GameResult Simulator::Play(int index) {
   const int64_t frameLimit = static_cast<int64_t>(limit * 60.0) * 2;
   ObjectId lastTower = g.lastTower.id();
   while (!Ended()) {
-    if (scene_->time().Time() > limit || result_.frames > frameLimit) {
+    if (scene_->time().Time() > limit || driver.Frames() > frameLimit) {
       result_.timedOut = true;
       break;
     }
     view_->Refresh();
-    Act(bot_->Decide(*view_));
+    driver.Act(bot_->Decide(*view_), kDecisionFrames, [this] { return Ended(); });
     if (g.lastTower.id() != lastTower) {
       lastTower = g.lastTower.id();
       ++result_.towersBuilt;
@@ -197,6 +113,8 @@ GameResult Simulator::Play(int index) {
   result_.lives = g.currentLives;
   result_.wave = std::min(g.currentWave + 1, static_cast<int>(level_.waves.size()));
   result_.simulatedSeconds = scene_->time().Time();
+  result_.frames = driver.Frames();
+  result_.refused = driver.Refused();
   view_.reset();
   scene_ = nullptr;
   session_.reset();

@@ -20,7 +20,6 @@
 
 #include "app/Bot.h"
 #include "app/MazePlan.h"
-#include "platform/Input.h"
 #include "scene/LevelData.h"
 
 namespace holdline {
@@ -77,13 +76,6 @@ class Simulator {
  private:
   explicit Simulator(SimulateOptions options, LevelData level);
 
-  // Runs one frame of `input` and counts it.
-  void Frame(const FrameInput& input);
-  // Carries out one action; every action runs at least one frame.
-  void Act(const BotAction& action);
-  void Press(const std::string& control);
-  void Tap(Vec2 world);
-  void Scroll(float cameraY);
   bool Ended() const;
 
   SimulateOptions options_;

@@ -81,8 +81,6 @@ class RoutineScheduler {
   std::vector<std::pair<uint32_t, uint32_t>> endedWaiters_;  // woken by a stopped routine, next frame
   uint64_t nextOrder_ = 0;
   size_t live_ = 0;
-  uint64_t frame_ = 0;
-  uint64_t tick_ = 0;
 };
 
 }  // namespace holdline
