@@ -1,70 +1,16 @@
 // `holdline script` killed for real (SIGKILL, mid-wave, between two commands) and started again
 // on the same profile: Continue brings the game back as it was, and its saved replay verifies.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
 #include "ReplayFixture.h"
+#include "ScriptChild.h"
 #include "app/CommandLine.h"
 
 namespace holdline::test {
 namespace {
-
-// `holdline script --profile DIR` in a child process, spoken to through pipes.
-class Child {
- public:
-  explicit Child(const std::string& profile) {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      const char* argv[] = {"holdline", "script", "--seed", "8", "--profile", profile.c_str()};
-      std::ostringstream err;
-      _exit(RunCommandLine(6, argv, "1.2.3", std::cin, std::cout, err));
-    }
-    close(in[0]);
-    close(out[1]);
-    to_ = fdopen(in[1], "w");
-    from_ = fdopen(out[0], "r");
-  }
-  ~Child() {
-    if (to_) fclose(to_);
-    if (from_) fclose(from_);
-    if (pid_ > 0) Kill();
-  }
-  bool Started() const { return pid_ > 0 && to_ && from_; }
-  // Sends a command and waits for its reply.
-  Json Send(const std::string& line) {
-    std::fputs((line + "\n").c_str(), to_);
-    std::fflush(to_);
-    std::string reply;
-    for (int c = std::fgetc(from_); c != EOF && c != '\n'; c = std::fgetc(from_))
-      reply.push_back(static_cast<char>(c));
-    return Json::parse(reply, nullptr, false);
-  }
-  // SIGKILL: no destructor, no flush, nothing of the process's own ends it.
-  void Kill() {
-    kill(pid_, SIGKILL);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* to_ = nullptr;
-  FILE* from_ = nullptr;
-};
 
 class KilledScriptTest : public ReplayTest {};
 
@@ -72,7 +18,7 @@ TEST_F(KilledScriptTest, KilledMidWaveItContinuesWithTheSameGameAndItsReplayVeri
   const std::string profile = NewProfile();
   Json before;
   {
-    Child child(profile);
+    ScriptChild child({"script", "--seed", "8", "--profile", profile});
     ASSERT_TRUE(child.Started());
     for (const std::string& line : Opening()) ASSERT_EQ(child.Send(line)["ok"], true) << line;
     ASSERT_EQ(child.Send(R"({"cmd":"advance","seconds":9.5})")["ok"], true);
