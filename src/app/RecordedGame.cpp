@@ -87,7 +87,7 @@ std::unique_ptr<RecordedGame> RecordedGame::Start(const Options& options, std::s
   if (!game->session_) return nullptr;
   GameSession& session = *game->session_;
   Scene& scene = session.scene();
-  Database* db = session.profile().database();
+  Database* db = options.inProfile ? session.profile().database() : nullptr;
   if (db) {
     std::string unreadable;
     std::optional<Recording::Stored> latest = Recording::LatestPlayed(*db, scene.log(), unreadable);

@@ -32,6 +32,9 @@ class RecordedGame {
     ReplayFront front = ReplayFront::kScript;
     // Plays a recording of another build again all the same (it may then come out differently).
     bool anyBuild = false;
+    // False: the recording is kept in memory only, never in the profile (a bot's game with its
+    // thousands of inputs need not wait for the disk); nothing is then offered either.
+    bool inProfile = true;
   };
 
   // Starts the session and its recording; Continue is shown when the profile's last game can be

@@ -9,7 +9,13 @@
 #include <sstream>
 
 #include "ReplayFixture.h"
+#include "app/BotDriver.h"
+#include "app/BotView.h"
 #include "app/CommandLine.h"
+#include "app/GreedyBot.h"
+#include "app/MazePlan.h"
+#include "app/Simulator.h"
+#include "game/GameController.h"
 #include "scene/EmbeddedData.h"
 
 namespace holdline::test {
@@ -167,6 +173,39 @@ TEST_F(VerifyTest, AReplayNotPlayableHereIsRefusedSayingWhy) {
   }
   // Asked to, another build's replay is played all the same (here it is the same game).
   EXPECT_EQ(Holdline({"verify", "--any-build", In("build.jsonl")}).status, 0);
+}
+
+TEST_F(VerifyTest, AGreedyBotsWholeGameVerifiesToItsFinalStateHash) {
+  RecordedGame::Options options = On("");
+  options.inProfile = false;
+  std::string error;
+  std::unique_ptr<RecordedGame> game = RecordedGame::Start(options, error);
+  ASSERT_TRUE(game) << error;
+  Scene& scene = game->session().scene();
+  const LevelData& level = game->session().level();
+  const MazePlan plan(level);
+  GreedyBot bot(plan);
+  BotView view(scene, level);
+  view.Refresh();
+  bot.Begin(view, options.session.seed);
+  BotDriver driver(scene);
+  const GameController& g = view.game();
+  auto ended = [&g] { return GameController::IsShown(g.winMenu) || GameController::IsShown(g.gameOverMenu); };
+  driver.Press("NewGame");
+  while (!view.Preparing() && driver.Frames() < 600) driver.Frame({});
+  while (!ended() && driver.Frames() < 200000) {
+    view.Refresh();
+    driver.Act(bot.Decide(view), Simulator::kDecisionFrames, ended);
+  }
+  ASSERT_TRUE(ended());
+  const Replay replay = game->CurrentReplay();
+  ASSERT_GT(replay.events.size(), 100u) << "the bot built and scrolled";
+  EXPECT_GT(replay.result.wave, 5);
+
+  const std::optional<Verification> v = VerifyReplay(replay, options, error);
+  ASSERT_TRUE(v) << error;
+  EXPECT_EQ(v->replayed.stateHash, v->recorded.stateHash);
+  EXPECT_TRUE(v->Matches());
 }
 
 // tests/data/golden-replay.jsonl pins what the built-in level's game does with these inputs. When a
