@@ -161,7 +161,12 @@ std::unique_ptr<RecordedGame::Resumption> RecordedGame::BeginResume(std::unique_
     return nullptr;
   }
   std::optional<std::vector<ReplayEvent>> events = Recording::Inputs(*db, stored.id, error);
-  if (!events) return nullptr;
+  if (!events) {
+    // It would be offered again and fail again: it goes.
+    Recording::Remove(*db, stored.id);
+    game->session_->scene().log().Tagged(kTag, "removed the unfinished game, which cannot be read: " + error);
+    return nullptr;
+  }
   return std::unique_ptr<Resumption>(new Resumption(std::move(game), stored, std::move(*events)));
 }
 

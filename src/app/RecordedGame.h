@@ -68,7 +68,7 @@ class RecordedGame {
 
   // Replaces `offering`, whose Continue was pressed, by the unfinished game it offered, set up to
   // be re-simulated from its start-up to its last recorded frame. Nothing, with `error` set, when
-  // the recording cannot be read.
+  // the recording cannot be read; it is then removed from the profile, so it is not offered again.
   static std::unique_ptr<Resumption> BeginResume(std::unique_ptr<RecordedGame> offering, std::string& error);
   // BeginResume and Finish in one go.
   static std::unique_ptr<RecordedGame> Resume(std::unique_ptr<RecordedGame> offering, std::string& error);

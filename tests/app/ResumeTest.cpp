@@ -10,6 +10,7 @@
 #include "ReplayFixture.h"
 #include "app/ControlPress.h"
 #include "app/Recording.h"
+#include "platform/Log.h"
 #include "scene/EmbeddedData.h"
 
 namespace holdline::test {
@@ -154,6 +155,25 @@ TEST_F(ResumeTest, AGameOfAnotherBuildOrLevelIsNotOfferedAndTheLogSaysWhy) {
       said = said || line.find("[replay] the unfinished game cannot be continued: " + c.why) == 0;
     EXPECT_TRUE(said) << c.what << ": " << c.why;
   }
+}
+
+TEST_F(ResumeTest, AnUnfinishedGameThatCannotBeReadFailsToResumeOnceAndIsNotOfferedAgain) {
+  const std::string profile = NewProfile();
+  Start(On(profile))->SendAll(Opening());
+  {
+    Log log;
+    log.SetEcho(false);
+    std::unique_ptr<Database> db =
+        Database::Open((std::filesystem::path(profile) / "profile.db").string(), log);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Execute("UPDATE recording_inputs SET line = 'damaged' WHERE rowid = 3"));
+  }
+  auto offering = Start(On(profile));
+  offering->Send(R"({"cmd":"press","control":"Continue"})");
+  std::string error;
+  EXPECT_FALSE(RecordedGame::Resume(std::move(offering->game), error));
+  EXPECT_NE(error.find("input row 3: "), std::string::npos) << error;
+  EXPECT_FALSE(Start(On(profile))->game->ContinueOffered());
 }
 
 TEST_F(ResumeTest, TheResumedGameReportsNothingTwiceAndFindsTheSettingsItLeft) {
