@@ -10,19 +10,28 @@ constexpr const char* kSaveLabel = "Save replay";
 
 }  // namespace
 
-AppControls::AppControls(GameSession& session, const ReplayHeader& header, Actions actions)
+AppControls::AppControls(GameSession& session, const ReplayHeader& header, Actions actions,
+                         const std::string& unavailable)
     : scene_(session.scene()),
       actions_(std::move(actions)),
       mainMenu_(session.game().mainMenu),
       gameOverMenu_(session.game().gameOverMenu),
       winMenu_(session.game().winMenu) {
-  if (const GameObject* menu = scene_.Get(mainMenu_); menu && header.continueOffered)
+  const bool said = !header.continueOffered && !unavailable.empty();
+  if (const GameObject* menu = scene_.Get(mainMenu_); menu && (header.continueOffered || said))
     for (ObjectId child : menu->children())
       if (const GameObject* c = scene_.Get(child); c && c->ui && c->name() == kContinue) continue_ = child;
   if (GameObject* resume = scene_.Get(continue_)) {
     resume->ui->onClick = [this] {
       if (actions_.resume) actions_.resume();
     };
+    if (said) {
+      // A tap on it, like one on the panel around it, does nothing: a re-simulation, which
+      // leaves it hidden, sees the same game.
+      resume->ui->pressable = false;
+      resume->ui->text = unavailable;
+      resume->ui->fontSize = 18.0f;
+    }
     resume->SetActive(true);
   }
   if (header.front != ReplayFront::kWindow) return;

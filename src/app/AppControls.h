@@ -1,12 +1,14 @@
 // What the app adds to the game the builder made. A played game and its re-simulation build them
 // the same way, so both scenes are alike and every recorded tap lands where it landed:
 // - the main menu's Continue control, shown at start-up when a resume is offered and withdrawn
-//   for good once a game starts (the main menu goes);
+//   for good once a game starts (the main menu goes); when the last unfinished game cannot be
+//   resumed here it shows why instead, and cannot be pressed;
 // - in the window, a Save replay control on the game-over and win panels and the fast-forward
 //   control on the HUD.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/ReplayFile.h"
 #include "platform/ObjectId.h"
@@ -29,8 +31,10 @@ class AppControls {
   };
 
   // Builds the controls into the session's scene as `header` says (its front, whether Continue
-  // was offered). The session must outlive the controls.
-  AppControls(GameSession& session, const ReplayHeader& header, Actions actions);
+  // was offered). `unavailable`, when Continue is not offered: why the last unfinished game is not
+  // (empty: nothing to say). The session must outlive the controls.
+  AppControls(GameSession& session, const ReplayHeader& header, Actions actions,
+              const std::string& unavailable = {});
 
   // Call first in every frame, before its input: withdraws Continue once the main menu is hidden.
   void Frame();

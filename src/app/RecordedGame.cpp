@@ -65,19 +65,27 @@ std::string TimeStamp() {
 
 }  // namespace
 
-std::string RecordedGame::Refusal(const ReplayHeader& header, const Options& options, bool sameFront) {
+std::string RecordedGame::Refusal(const ReplayHeader& header, const Options& options, bool sameFront,
+                                  std::string* label) {
+  auto refuse = [label](const char* shortly, std::string why) {
+    if (label) *label = std::string("Cannot continue: ") + shortly;
+    return why;
+  };
   const BuildIdentity build = CurrentBuild(options.version);
   const BuildIdentity made{header.version, header.build};
   if (made != build && !options.anyBuild)
-    return "it was played by " + made.Describe() + ", and this is " + build.Describe() +
-           "; a game plays again the same only in the build that played it";
+    return refuse("another version", "it was played by " + made.Describe() + ", and this is " +
+                                         build.Describe() +
+                                         "; a game plays again the same only in the build that played it");
   const LevelIdentity level = LevelOf(options.session.levelFile);
   if (header.levelHash != level.hash)
-    return "it was played on the level " + header.level + " (level hash " + header.levelHash +
-           "), and the level here is " + level.name + " (level hash " +
-           (level.hash.empty() ? "none" : level.hash) + ")";
+    return refuse("another level", "it was played on the level " + header.level + " (level hash " +
+                                       header.levelHash + "), and the level here is " + level.name +
+                                       " (level hash " + (level.hash.empty() ? "none" : level.hash) + ")");
   if (sameFront && header.front != options.front)
-    return "it was played " + FrontName(header.front) + ", and this game runs " + FrontName(options.front);
+    return refuse(
+        header.front == ReplayFront::kWindow ? "played in the window" : "played by a script",
+        "it was played " + FrontName(header.front) + ", and this game runs " + FrontName(options.front));
   return {};
 }
 
@@ -92,7 +100,7 @@ std::unique_ptr<RecordedGame> RecordedGame::Start(const Options& options, std::s
     std::string unreadable;
     std::optional<Recording::Stored> latest = Recording::LatestPlayed(*db, scene.log(), unreadable);
     if (latest && latest->inGame) {
-      const std::string refusal = Refusal(latest->header, options, true);
+      const std::string refusal = Refusal(latest->header, options, true, &game->unavailable_);
       if (refusal.empty()) {
         game->offered_ = std::move(latest);
       } else {
@@ -224,7 +232,7 @@ void RecordedGame::Wire(const ReplayHeader& header) {
     session_->scene().platform().quitRequested = true;
   };
   actions.saveReplay = [this] { return live_ && SaveReplayInProfile(); };
-  controls_ = std::make_unique<AppControls>(*session_, header, std::move(actions));
+  controls_ = std::make_unique<AppControls>(*session_, header, std::move(actions), unavailable_);
   session_->scene().onInput = [this](uint64_t frame, const FrameInput& input) {
     controls_->Frame();
     if (!recording_) return;

@@ -81,8 +81,10 @@ class RecordedGame {
                                                std::string& error);
 
   // Why a game recorded under `header` cannot be played again under `options`; empty when it can.
-  // `sameFront`: it must have been played in the same front (to be resumed in it).
-  static std::string Refusal(const ReplayHeader& header, const Options& options, bool sameFront);
+  // `sameFront`: it must have been played in the same front (to be resumed in it). `label`, if
+  // given, gets the reason in a few words for the main menu.
+  static std::string Refusal(const ReplayHeader& header, const Options& options, bool sameFront,
+                             std::string* label = nullptr);
 
   ~RecordedGame();
   RecordedGame(const RecordedGame&) = delete;
@@ -116,6 +118,7 @@ class RecordedGame {
   std::unique_ptr<AppControls> controls_;
   std::unique_ptr<Recording> recording_;
   std::optional<Recording::Stored> offered_;  // the unfinished game Continue offers
+  std::string unavailable_;                   // why the last unfinished game is not offered, shortly
   bool resumeRequested_ = false;
   bool live_ = true;  // false while re-simulating: the controls' actions then do nothing
 };

@@ -122,7 +122,7 @@ TEST_F(ResumeTest, ANewGameInsteadOfContinueWithdrawsTheOffer) {
   EXPECT_FALSE(Start(On(profile))->game->ContinueOffered()) << "the last game ended in the main menu";
 }
 
-TEST_F(ResumeTest, AGameOfAnotherBuildOrLevelIsNotOfferedAndTheLogSaysWhy) {
+TEST_F(ResumeTest, AGameOfAnotherBuildLevelOrFrontIsNotOfferedAndTheMenuAndTheLogSayWhy) {
   const std::string levelFile = (std::filesystem::path(NewProfile()) / "level.json").string();
   nlohmann::json level = nlohmann::json::parse(DefaultLevelJson());
   level["gameController"]["startMoney"] = 500;
@@ -135,14 +135,18 @@ TEST_F(ResumeTest, AGameOfAnotherBuildOrLevelIsNotOfferedAndTheLogSaysWhy) {
     const char* what;
     RecordedGame::Options options;
     std::string why;
+    std::string label;  // on the main menu, where Continue would be
   } cases[] = {
       {"build", otherBuild,
        "it was played by holdline 1.2.3 (build " + CurrentBuild("1.2.3").build +
-           "), and this is holdline 2.0.0 (build " + CurrentBuild("2.0.0").build + ")"},
+           "), and this is holdline 2.0.0 (build " + CurrentBuild("2.0.0").build + ")",
+       "Cannot continue: another version"},
       {"level", otherLevel,
        "it was played on the level default.json (level hash " + LevelHash(DefaultLevelJson()) +
-           "), and the level here is " + levelFile + " (level hash " + LevelHash(level.dump()) + ")"},
-      {"front", otherFront, "it was played through holdline script, and this game runs in the window"},
+           "), and the level here is " + levelFile + " (level hash " + LevelHash(level.dump()) + ")",
+       "Cannot continue: another level"},
+      {"front", otherFront, "it was played through holdline script, and this game runs in the window",
+       "Cannot continue: played by a script"},
   };
   for (auto c : cases) {
     const std::string profile = NewProfile();
@@ -154,6 +158,19 @@ TEST_F(ResumeTest, AGameOfAnotherBuildOrLevelIsNotOfferedAndTheLogSaysWhy) {
     for (const std::string& line : next->scene().log().Lines())
       said = said || line.find("[replay] the unfinished game cannot be continued: " + c.why) == 0;
     EXPECT_TRUE(said) << c.what << ": " << c.why;
+    const ControlTap tap = FindControlTap(next->scene(), "Continue");
+    EXPECT_EQ(tap.error, "control \"Continue\" is not pressable") << c.what;
+    const GameObject* shown = nullptr;
+    for (ObjectId id : next->scene().Objects())
+      if (next->scene().Get(id)->name() == "Continue") shown = next->scene().Get(id);
+    ASSERT_TRUE(shown && shown->ActiveInHierarchy()) << c.what;
+    EXPECT_EQ(shown->ui->text, c.label);
+    // Gone with the main menu, as Continue goes.
+    next->SendAll({R"({"cmd":"press","control":"NewGame"})", R"({"cmd":"advance","seconds":1.5})",
+                   R"({"cmd":"press","control":"Pause"})", R"({"cmd":"press","control":"MainMenu"})",
+                   R"({"cmd":"advance","seconds":2})"});
+    EXPECT_TRUE(next->State()["shown"]["mainMenu"]);
+    EXPECT_FALSE(shown->ActiveInHierarchy()) << c.what;
   }
 }
 
