@@ -204,6 +204,14 @@ void Scene::CollectSubtree(ObjectId id, std::vector<ObjectId>& out) const {
   for (ObjectId c : o->children_) CollectSubtree(c, out);
 }
 
+// A queue handed out for a walk gives its room back when nothing was queued meanwhile, so making
+// objects every frame does not allocate a queue every time.
+void Scene::KeepRoom(std::vector<PendingBehaviour>& walked, std::vector<PendingBehaviour>& queue) {
+  if (!queue.empty() || queue.capacity() >= walked.capacity()) return;
+  walked.clear();
+  queue.swap(walked);
+}
+
 void Scene::RunCreationSteps() {
   while (!pendingCreate_.empty()) {
     std::vector<PendingBehaviour> creating;
@@ -220,6 +228,7 @@ void Scene::RunCreationSteps() {
         pendingStart_.push_back(p);
       }
     }
+    KeepRoom(creating, pendingCreate_);
   }
 }
 
@@ -239,6 +248,7 @@ void Scene::RunPending() {
       b.started_ = true;
       b.OnStart();
     }
+    KeepRoom(starting, pendingStart_);
   }
 }
 
