@@ -146,6 +146,7 @@ class Scene {
   GameObject& NewObject(std::string name, ObjectId parent, bool isTemplate);
   // Runs the pending creation steps (not the first activations) until none is left.
   void RunCreationSteps();
+  // Gives a walked queue's room back to `queue` when nothing was queued during the walk.
   static void KeepRoom(std::vector<PendingBehaviour>& walked, std::vector<PendingBehaviour>& queue);
   ObjectId CopyTree(const GameObject& source, ObjectId parent,
                     std::vector<std::pair<ObjectId, ObjectId>>& map);
