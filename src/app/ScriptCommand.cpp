@@ -173,23 +173,23 @@ ScriptCommandResult Parse(std::string_view line) {
   if (cmd == object.end()) return {std::nullopt, "missing field \"cmd\""};
   if (!cmd->is_string()) return {std::nullopt, "cmd: want a string, got " + TypeName(*cmd)};
   const std::string& name = cmd->get_ref<const std::string&>();
-  const CommandSpec* spec = nullptr;
+  const CommandSpec* setup = nullptr;
   for (const CommandSpec& s : kCommands)
-    if (s.name == name) spec = &s;
-  if (!spec) return {std::nullopt, "unknown command " + cmd->dump()};
+    if (s.name == name) setup = &s;
+  if (!setup) return {std::nullopt, "unknown command " + cmd->dump()};
 
   ScriptCommand command;
-  command.kind = spec->kind;
+  command.kind = setup->kind;
   auto takes = [&](std::string_view key) {
     if (key == "cmd") return true;
-    for (std::string_view f : spec->fields)
+    for (std::string_view f : setup->fields)
       if (!f.empty() && f == key) return true;
     return false;
   };
   for (const auto& [key, value] : object.items())
     if (!takes(key)) return {std::nullopt, "unknown field \"" + key + "\" for " + name};
   FieldReader reader(object, command);
-  for (std::string_view f : spec->fields) {
+  for (std::string_view f : setup->fields) {
     if (f.empty()) continue;
     if (!object.contains(std::string(f)))
       return {std::nullopt, "missing field \"" + std::string(f) + "\" for " + name};

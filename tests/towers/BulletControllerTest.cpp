@@ -29,10 +29,10 @@ TEST_F(BulletTest, RocketSplashHurtsOnlyItsKind) {
   };
   for (const Case c : {Case{false, false}, Case{true, true}, Case{false, true}, Case{true, false}}) {
     SCOPED_TRACE(testing::Message() << "antiAir " << c.antiAir << ", target air " << c.targetAir);
-    BulletSpec spec;
-    spec.rocket = true;
-    spec.antiAir = c.antiAir;
-    const ObjectId tmpl = BulletTemplate(spec);
+    BulletSpec setup;
+    setup.rocket = true;
+    setup.antiAir = c.antiAir;
+    const ObjectId tmpl = BulletTemplate(setup);
     EnemyController& target = Enemy({3.0f, 0.0f}, c.targetAir);
     EnemyController& groundNear = Enemy({3.5f, 0.5f});
     EnemyController& airNear = Enemy({3.0f, -0.5f}, true);
@@ -58,11 +58,11 @@ TEST_F(BulletTest, RocketSplashHurtsOnlyItsKind) {
 }
 
 TEST_F(BulletTest, RocketGainsSpeedAndTurnsOntoItsLine) {
-  BulletSpec spec;
-  spec.rocket = true;
-  spec.speed = 2.0f;
+  BulletSpec setup;
+  setup.rocket = true;
+  setup.speed = 2.0f;
   EnemyController& target = Enemy({0.0f, 4.0f});
-  GameObject& o = scene.Instantiate(BulletTemplate(spec), {0.0f, 0.0f, 0.0f}, Quat::Identity());
+  GameObject& o = scene.Instantiate(BulletTemplate(setup), {0.0f, 0.0f, 0.0f}, Quat::Identity());
   BulletController& rocket = *o.Get<BulletController>();
   rocket.targetPosition = ObjectRef(target.object());
   // Half the flight time (1 s of 2) covers a quarter of the line.
@@ -75,9 +75,9 @@ TEST_F(BulletTest, RocketGainsSpeedAndTurnsOntoItsLine) {
 }
 
 TEST_F(BulletTest, StraightShotHitsOnlyItsTargetAndFreezes) {
-  BulletSpec spec;
-  spec.frost = true;
-  const ObjectId tmpl = BulletTemplate(spec);
+  BulletSpec setup;
+  setup.frost = true;
+  const ObjectId tmpl = BulletTemplate(setup);
   EnemyController& target = Enemy({2.0f, 0.0f});
   EnemyController& beside = Enemy({2.2f, 0.0f});
   const ObjectId shot = Launch(tmpl, {0.0f, 0.0f}, &target, 25).id();

@@ -43,9 +43,9 @@ TEST_F(TowerTest, NewcomersAreOnlyAppendedAndTheOldestTakesOverWhateverTheDistan
 }
 
 TEST_F(TowerTest, WithNoEnemyLeftTheGunReturnsExactlyToRest) {
-  TowerSpec spec;
-  spec.turnSpeed = 5.0f;
-  TowerController& tower = Place(TowerTemplate(spec), {0.0f, 0.0f});
+  TowerSpec setup;
+  setup.turnSpeed = 5.0f;
+  TowerController& tower = Place(TowerTemplate(setup), {0.0f, 0.0f});
   LockOnTarget& lock = *tower.lockOnTarget.Get();
   GameObject& gun = *lock.gun.Get();
   EnemyController& enemy = Enemy({0.0f, 1.5f});
@@ -65,10 +65,10 @@ TEST_F(TowerTest, WithNoEnemyLeftTheGunReturnsExactlyToRest) {
 }
 
 TEST_F(TowerTest, AnAirTurretIgnoresGroundEnemies) {
-  TowerSpec spec;
-  spec.anyEnemy = false;
-  spec.enemyTag = "AirEnemy";
-  TowerController& tower = Place(TowerTemplate(spec), {0.0f, 0.0f});
+  TowerSpec setup;
+  setup.anyEnemy = false;
+  setup.enemyTag = "AirEnemy";
+  TowerController& tower = Place(TowerTemplate(setup), {0.0f, 0.0f});
   LockOnTarget& lock = *tower.lockOnTarget.Get();
   Enemy({1.0f, 0.0f});
   Frames(3);
@@ -89,9 +89,9 @@ TEST_F(TowerTest, LockTestUsesTheSmallestAngleBetweenAimAndGun) {
   };
   const Case cases[] = {{350.0f, 5.0f, false}, {180.0f, 0.0f, false}, {1.0f, 359.0f, true},
                         {5.0f, 350.0f, false}, {0.0f, 6.5f, true},    {0.0f, 7.5f, false}};
-  TowerSpec spec;
-  spec.turnSpeed = 0.0f;  // the gun stays where the case puts it
-  const ObjectId tmpl = TowerTemplate(spec);
+  TowerSpec setup;
+  setup.turnSpeed = 0.0f;  // the gun stays where the case puts it
+  const ObjectId tmpl = TowerTemplate(setup);
   float x = 0.0f;
   for (const Case& c : cases) {
     const Vec2 at{x, 0.0f};

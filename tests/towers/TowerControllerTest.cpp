@@ -34,10 +34,10 @@ class FiringTest : public TowerTest {
 TEST_F(FiringTest, VolleyOfThreeShotsIsSpacedByTheGapAndFollowedByTheCycleWait) {
   BulletSpec slow;
   slow.speed = 0.1f;  // every projectile stays in the air for the whole test
-  TowerSpec spec;
-  spec.spawnPoints = 3;
-  spec.bullet = BulletTemplate(slow);
-  Place(TowerTemplate(spec), {0.0f, 0.0f});
+  TowerSpec setup;
+  setup.spawnPoints = 3;
+  setup.bullet = BulletTemplate(slow);
+  Place(TowerTemplate(setup), {0.0f, 0.0f});
   Enemy({1.5f, 0.0f});
   Watch(3.2f);
   ASSERT_GE(shots.size(), 6u);
@@ -53,10 +53,10 @@ TEST_F(FiringTest, VolleyOfThreeShotsIsSpacedByTheGapAndFollowedByTheCycleWait) 
 TEST_F(FiringTest, LosingTheLockEndsTheVolleyAndTheNextStartsAtTheFirstPoint) {
   BulletSpec slow;
   slow.speed = 0.1f;
-  TowerSpec spec;
-  spec.spawnPoints = 3;
-  spec.bullet = BulletTemplate(slow);
-  TowerController& tower = Place(TowerTemplate(spec), {0.0f, 0.0f});
+  TowerSpec setup;
+  setup.spawnPoints = 3;
+  setup.bullet = BulletTemplate(slow);
+  TowerController& tower = Place(TowerTemplate(setup), {0.0f, 0.0f});
   EnemyController& enemy = Enemy({1.5f, 0.0f});
   ASSERT_TRUE(RunUntil([&] { return !Bullets().empty(); }));
   Watch(0.0f);
@@ -72,9 +72,9 @@ TEST_F(FiringTest, LosingTheLockEndsTheVolleyAndTheNextStartsAtTheFirstPoint) {
 }
 
 TEST_F(FiringTest, ShotsCarryTheCurrentDamageAndPlayThroughThePool) {
-  TowerSpec spec;
-  spec.bullet = BulletTemplate();
-  TowerController& tower = Place(TowerTemplate(spec), {0.0f, 0.0f});
+  TowerSpec setup;
+  setup.bullet = BulletTemplate();
+  TowerController& tower = Place(TowerTemplate(setup), {0.0f, 0.0f});
   tower.buff = 0.25f;
   tower.Boost();
   EXPECT_EQ(tower.currentDamage, 12);  // 10 + 2.5 truncated
@@ -86,10 +86,10 @@ TEST_F(FiringTest, ShotsCarryTheCurrentDamageAndPlayThroughThePool) {
 }
 
 TEST_F(TowerTest, EarthquakeIgnoresAirEnemiesAndShakesEveryGroundEnemyInRange) {
-  TowerSpec spec;
-  spec.mode = Mode::kEarthquake;
-  spec.quakeDuration = 0.1f;
-  TowerController& quake = Place(TowerTemplate(spec), {0.0f, 0.0f});
+  TowerSpec setup;
+  setup.mode = Mode::kEarthquake;
+  setup.quakeDuration = 0.1f;
+  TowerController& quake = Place(TowerTemplate(setup), {0.0f, 0.0f});
   EnemyController& flyer = Enemy({1.0f, 0.0f}, true);
   for (int i = 0; i < 150; ++i) {
     scene.RunFrame();
@@ -115,11 +115,11 @@ TEST_F(TowerTest, EarthquakeIgnoresAirEnemiesAndShakesEveryGroundEnemyInRange) {
 }
 
 TEST_F(TowerTest, EarthquakeBashesAboutOneGroundEnemyInSix) {
-  TowerSpec spec;
-  spec.mode = Mode::kEarthquake;
-  spec.fireRates = {10.0f, 10.0f, 10.0f, 10.0f, 10.0f};
-  spec.quakeDuration = 0.05f;
-  Place(TowerTemplate(spec), {0.0f, 0.0f});
+  TowerSpec setup;
+  setup.mode = Mode::kEarthquake;
+  setup.fireRates = {10.0f, 10.0f, 10.0f, 10.0f, 10.0f};
+  setup.quakeDuration = 0.05f;
+  Place(TowerTemplate(setup), {0.0f, 0.0f});
   EnemyController& walker = Enemy({0.5f, 0.0f}, false, 1000000);
   int bashed = 0;
   for (int quakes = 0; quakes < 400; ++quakes) {
@@ -141,12 +141,12 @@ TEST_F(TowerTest, EarthquakeBashesAboutOneGroundEnemyInSix) {
 class BoostTest : public TowerTest {
  protected:
   ObjectId Booster(std::vector<int> percent) {
-    TowerSpec spec;
-    spec.mode = Mode::kBoost;
-    spec.damages = std::move(percent);
-    spec.ranges = {1.5f, 1.5f, 1.5f, 2.0f, 2.0f};
-    spec.fireRates = {0, 0, 0, 0, 0};
-    return TowerTemplate(spec);
+    TowerSpec setup;
+    setup.mode = Mode::kBoost;
+    setup.damages = std::move(percent);
+    setup.ranges = {1.5f, 1.5f, 1.5f, 2.0f, 2.0f};
+    setup.fireRates = {0, 0, 0, 0, 0};
+    return TowerTemplate(setup);
   }
 };
 
@@ -183,9 +183,9 @@ TEST_F(BoostTest, BoostedDamageIsTruncatedFromTheExactPercent) {
   const Case cases[] = {{10, 10, 11}, {15, 20, 23}, {25, 10, 12}, {30, 14, 18}, {20, 4, 4}};
   float x = 0.0f;
   for (const Case& c : cases) {
-    TowerSpec spec;
-    spec.damages.assign(5, c.damage);
-    TowerController& gun = Place(TowerTemplate(spec), {x, 0.0f});
+    TowerSpec setup;
+    setup.damages.assign(5, c.damage);
+    TowerController& gun = Place(TowerTemplate(setup), {x, 0.0f});
     Place(Booster(std::vector<int>(5, c.percent)), {x + 1.0f, 0.0f});
     EXPECT_EQ(gun.currentDamage, c.boosted) << c.percent << " % of " << c.damage;
     x += 10.0f;
@@ -284,9 +284,9 @@ TEST_F(TowerTest, SelectionFillsThePanelAndAClickOnGroundClearsIt) {
 }
 
 TEST_F(TowerTest, BoostTowerShowsItsDamageAsPercent) {
-  TowerSpec spec;
-  spec.mode = Mode::kBoost;
-  TowerController& booster = Place(TowerTemplate(spec), {0.0f, 0.0f});
+  TowerSpec setup;
+  setup.mode = Mode::kBoost;
+  TowerController& booster = Place(TowerTemplate(setup), {0.0f, 0.0f});
   Click(booster);
   EXPECT_EQ(TextOf(Game().damageTextUp), "10%");
   EXPECT_EQ(TextOf(Game().damageTextPlus), "14%");

@@ -104,24 +104,24 @@ class TowerTest : public ::testing::Test {
 
   GameController& Game() { return *game.Get(); }
 
-  ObjectId BulletTemplate(const BulletSpec& spec = {}) {
+  ObjectId BulletTemplate(const BulletSpec& setup = {}) {
     GameObject& root = scene.CreateTemplate("bullet");
     root.SetTag("Bullet");
     BulletController& b = root.Add<BulletController>();
-    b.speed = spec.speed;
-    b.rocket = spec.rocket;
-    b.frost = spec.frost;
-    b.antiAir = spec.antiAir;
-    b.splash = spec.splash;
+    b.speed = setup.speed;
+    b.rocket = setup.rocket;
+    b.frost = setup.frost;
+    b.antiAir = setup.antiAir;
+    b.splash = setup.splash;
     b.explosion = ObjectRef(scene, impact);
-    if (spec.rocket) {
+    if (setup.rocket) {
       GameObject& trail = scene.CreateTemplate("trail", root.id());
       trail.particles = ParticleEmitter{};
     }
     return root.id();
   }
 
-  ObjectId TowerTemplate(const TowerSpec& spec) {
+  ObjectId TowerTemplate(const TowerSpec& setup) {
     GameObject& root = scene.CreateTemplate("tower");
     root.SetTag("Tower");
     ColliderDesc box;
@@ -132,14 +132,14 @@ class TowerTest : public ::testing::Test {
     TowerController& t = root.Add<TowerController>();
     t.towerName = "Test tower";
     t.description = "A tower for tests.";
-    t.costs = spec.costs;
-    t.damages = spec.damages;
-    t.ranges = spec.ranges;
-    t.fireRates = spec.fireRates;
-    t.maxLevel = static_cast<int>(spec.costs.size()) - 1;
-    t.boost = spec.mode == Mode::kBoost;
-    t.earthquake = spec.mode == Mode::kEarthquake;
-    t.quakeDuration = spec.quakeDuration;
+    t.costs = setup.costs;
+    t.damages = setup.damages;
+    t.ranges = setup.ranges;
+    t.fireRates = setup.fireRates;
+    t.maxLevel = static_cast<int>(setup.costs.size()) - 1;
+    t.boost = setup.mode == Mode::kBoost;
+    t.earthquake = setup.mode == Mode::kEarthquake;
+    t.quakeDuration = setup.quakeDuration;
     t.progress = ObjectRef(scene, progress);
     t.ACH_TOP_LEVEL = "ACH_TOP_LEVEL";
 
@@ -174,23 +174,23 @@ class TowerTest : public ::testing::Test {
     GameObject& up = child("upProgress", true);
     up.SetLocalScale({0.8f, 0.1f, 1.0f});
     t.upProgress = up;
-    if (spec.mode == Mode::kEarthquake) {
+    if (setup.mode == Mode::kEarthquake) {
       t.quakeEffect = child("quakeEffect", false);
       GameObject& sound = child("quakeSound", true);
       sound.sound = SoundSource{};
       sound.sound->clip = AudioClip{"quake", 0.3f};
       t.quakeSound = sound;
     }
-    if (spec.mode == Mode::kShooting) {
+    if (setup.mode == Mode::kShooting) {
       LockOnTarget& lock = turret.Add<LockOnTarget>();
-      lock.turnSpeed = spec.turnSpeed;
-      lock.accuracy = spec.accuracy;
-      lock.anyEnemy = spec.anyEnemy;
-      lock.enemyTag = spec.enemyTag;
+      lock.turnSpeed = setup.turnSpeed;
+      lock.accuracy = setup.accuracy;
+      lock.anyEnemy = setup.anyEnemy;
+      lock.enemyTag = setup.enemyTag;
       GameObject& gun = scene.CreateTemplate("gun", turret.id());
       lock.gun = gun;
       t.lockOnTarget = lock;
-      for (int k = 0; k < spec.spawnPoints; ++k) {
+      for (int k = 0; k < setup.spawnPoints; ++k) {
         GameObject& point = scene.CreateTemplate("spawnPoint", gun.id());
         point.SetLocalPosition({0.4f, 0.1f * static_cast<float>(k), 0.0f});
         t.spawnPoints.emplace_back(point);
@@ -199,7 +199,7 @@ class TowerTest : public ::testing::Test {
       sound.sound = SoundSource{};
       sound.sound->clip = AudioClip{"shot", 0.2f};
       t.shotSound = sound;
-      t.bullet = ObjectRef(scene, spec.bullet ? spec.bullet : BulletTemplate());
+      t.bullet = ObjectRef(scene, setup.bullet ? setup.bullet : BulletTemplate());
     }
     return root.id();
   }
