@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DefaultLevelScene.h"
 #include "enemies/EnemyController.h"
 #include "game/GameController.h"
 #include "platform/Scene.h"
@@ -17,20 +18,9 @@
 namespace holdline {
 namespace {
 
-class GameBuilderTest : public ::testing::Test {
+class GameBuilderTest : public test::DefaultLevelScene {
  protected:
-  GameBuilderTest() {
-    scene.log().SetEcho(false);
-    LoadResult loaded = LoadLevel("default.json", DefaultLevelJson());
-    ServicesResult services = LoadServices("services.json", DefaultServicesJson());
-    EXPECT_TRUE(loaded) << loaded.error;
-    EXPECT_TRUE(services) << services.error;
-    level = *loaded.value;
-    built = BuildGame(scene, level, *services.value);
-    scene.RunFrame();
-  }
-
-  GameController& Game() { return *scene.Get(built.gameController)->Get<GameController>(); }
+  GameBuilderTest() : DefaultLevelScene(3) {}
   std::string TextOf(const ObjectRef& text) { return text->ui->text; }
 
   // Every UI object with this name, shown or not.
@@ -61,10 +51,6 @@ class GameBuilderTest : public ::testing::Test {
     return !GameController::IsShown(Game().menuTransitionImg);
   }
   bool IsOn(ObjectId toggle) { return scene.Get(toggle)->ui->isOn; }
-
-  Scene scene{3};
-  LevelData level;
-  GameScene built;
 };
 
 TEST_F(GameBuilderTest, TheSceneHoldsWhatTheGameLooksUp) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DefaultLevelScene.h"
 #include "enemies/EnemyController.h"
 #include "game/GameController.h"
 #include "platform/Scene.h"
@@ -26,20 +27,9 @@ namespace {
 // The first waves: walkers, runners, stronger walkers and flyers.
 constexpr int kWaves = 5;
 
-class TowerCombatTest : public ::testing::Test {
+class TowerCombatTest : public test::DefaultLevelScene {
  protected:
-  TowerCombatTest() {
-    scene.log().SetEcho(false);
-    LoadResult loaded = LoadLevel("default.json", DefaultLevelJson());
-    ServicesResult services = LoadServices("services.json", DefaultServicesJson());
-    EXPECT_TRUE(loaded) << loaded.error;
-    EXPECT_TRUE(services) << services.error;
-    level = *loaded.value;
-    built = BuildGame(scene, level, *services.value);
-    scene.RunFrame();
-  }
-
-  GameController& Game() { return *scene.Get(built.gameController)->Get<GameController>(); }
+  TowerCombatTest() : DefaultLevelScene(5) {}
 
   // The tower template of the kind with this name.
   const TowerController& Kind(const std::string& name) {
@@ -106,10 +96,6 @@ class TowerCombatTest : public ::testing::Test {
       for (ObjectId id : scene.FindAllWithTag(tag)) found.push_back(scene.Get(id)->Get<EnemyController>());
     return found;
   }
-
-  Scene scene{5};
-  LevelData level;
-  GameScene built;
 };
 
 TEST_F(TowerCombatTest, AModestDefenceHoldsTheFirstWaves) {
