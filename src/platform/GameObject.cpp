@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
 
 #include "platform/Scene.h"
 
@@ -23,6 +24,13 @@ GameObject::GameObject(Scene& scene, ObjectId id, std::string name, bool isTempl
     : scene_(&scene), id_(id), name_(std::move(name)), isTemplate_(isTemplate) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  const std::string old = std::exchange(tag_, std::move(tag));
+  // The scene lists its objects by tag; a template's tag only matters once it is copied.
+  if (!isTemplate_) scene_->Retag(*this, old);
+}
 
 bool GameObject::ActiveInHierarchy() const {
   for (const GameObject* o = this; o; o = scene_->Get(o->parent_))

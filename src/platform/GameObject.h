@@ -33,7 +33,7 @@ class GameObject {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   // True for the objects of a template tree: outside the scene, never ticked, found or queried.
   bool IsTemplate() const { return isTemplate_; }
   // True from the moment destruction was requested for this object or one of its parents.

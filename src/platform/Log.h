@@ -17,13 +17,22 @@ class Log {
   void Tagged(std::string_view tag, std::string_view line);
   // Returns the lines written since the previous Take(), oldest first.
   std::vector<std::string> Take();
-  // Every line written so far, oldest first.
-  const std::vector<std::string>& Lines() const { return lines_; }
+  // How many lines were written so far.
+  std::size_t LineCount() const { return ends_.size(); }
+  // The line written `index`-th (from 0); valid until the next write. `index` < LineCount().
+  std::string_view Line(std::size_t index) const;
+  // A copy of every line written so far, oldest first (for tests; the automation reads Take()).
+  std::vector<std::string> Lines() const;
   // Turns the standard error echo on or off (on by default); lines are kept either way.
   void SetEcho(bool echo) { echo_ = echo; }
 
  private:
-  std::vector<std::string> lines_;
+  std::vector<std::string> Copy(std::size_t from) const;
+
+  // Every line followed by a newline, back to back: a line costs no allocation of its own, and
+  // its echo is one write straight out of this buffer.
+  std::string text_;
+  std::vector<std::size_t> ends_;  // where each line's newline stands in text_
   std::size_t taken_ = 0;
   bool echo_ = true;
 };

@@ -147,17 +147,6 @@ bool Approximately(Color a, Color b) {
   return dr * dr + dg * dg + db * db + da * da < 1e-10f;
 }
 
-float RoundHalfEvenF(float value) {
-  // Written out rather than relying on the current rounding mode. value - floor(value) is exact
-  // for every float, and floats of magnitude 2^23 and above are already whole.
-  if (!std::isfinite(value)) return value;
-  const float below = std::floor(value);
-  const float fraction = value - below;
-  if (fraction < 0.5f) return below;
-  if (fraction > 0.5f) return below + 1.0f;
-  return std::fmod(below, 2.0f) == 0.0f ? below : below + 1.0f;
-}
-
 int RoundHalfEven(float value) {
   // Converting a NaN or an out-of-range float to int is undefined; saturate instead.
   if (std::isnan(value)) return 0;

@@ -3,6 +3,7 @@
 // (the build also turns off fused multiply-add contraction).
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -95,7 +96,23 @@ bool Approximately(Color a, Color b);
 
 // Nearest whole number, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 int RoundHalfEven(float value);
-// Like RoundHalfEven but keeps the float type.
+// Like RoundHalfEven but keeps the float type: a zero result is +0 unless `value` is -0, and
+// infinities and NaNs come back unchanged.
 float RoundHalfEvenF(float value);
+
+// Inline because grid code rounds every coordinate it reads.
+inline float RoundHalfEvenF(float value) {
+  // From 2^23 up the spacing of floats is 1 or more, so adding 2^23 to a smaller magnitude leaves
+  // no fraction: the addition itself rounds, to nearest with exact halves to even (the default
+  // mode, which the game never changes). A negative value is rounded on its magnitude and taken
+  // from 2^23, which gives +0 rather than -0 for values that round to zero.
+  constexpr float kWhole = 8388608.0f;  // 2^23
+  const uint32_t magnitudeBits = std::bit_cast<uint32_t>(value) & 0x7fffffffu;
+  // Zeros, magnitudes from 2^23 up (already whole), infinities and NaNs are returned as they are;
+  // the unsigned wrap sends zero to the top of the range.
+  if (magnitudeBits - 1u >= std::bit_cast<uint32_t>(kWhole) - 1u) return value;
+  const float sum = std::fabs(value) + kWhole;
+  return std::signbit(value) ? kWhole - sum : sum - kWhole;
+}
 
 }  // namespace holdline

@@ -30,7 +30,10 @@ GameObject& Scene::NewObject(std::string name, ObjectId parent, bool isTemplate)
     o.parent_ = parent;
     p->children_.push_back(id);
   }
-  if (!isTemplate) order_.push_back({id, &o});
+  if (!isTemplate) {
+    order_.push_back({id, &o});
+    TagMembers(o.tag_).members.push_back({id, &o});
+  }
   return o;
 }
 
@@ -51,7 +54,10 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
                          std::vector<std::pair<ObjectId, ObjectId>>& map) {
   GameObject& copy = NewObject(source.name_, parent, false);
   map.emplace_back(source.id_, copy.id_);
-  copy.tag_ = source.tag_;
+  if (copy.tag_ != source.tag_) {
+    copy.tag_ = source.tag_;
+    Retag(copy, std::string_view());
+  }
   copy.activeSelf_ = source.activeSelf_;
   copy.localPosition_ = source.localPosition_;
   copy.localRotation_ = source.localRotation_;
@@ -279,19 +285,42 @@ void Scene::DestroyAfter(ObjectId id, float seconds) {
   delayed_.push_back({time_.NowUnits() + delay, delayedOrder_++, id});
 }
 
+Scene::TagList& Scene::TagMembers(std::string_view tag) {
+  auto it = tagged_.find(tag);
+  if (it == tagged_.end()) it = tagged_.emplace(std::string(tag), TagList{}).first;
+  return it->second;
+}
+
+void Scene::Retag(GameObject& object, std::string_view oldTag) {
+  // Lists are in creation order, which is the order of the creation serials.
+  const auto bySerial = [](const Entry& e, uint64_t serial) { return e.object->creationSerial_ < serial; };
+  const uint64_t serial = object.creationSerial_;
+  std::vector<Entry>& from = TagMembers(oldTag).members;
+  const auto at = std::lower_bound(from.begin(), from.end(), serial, bySerial);
+  assert(at != from.end() && at->object == &object && "a scene object is listed under its tag");
+  from.erase(at);
+  std::vector<Entry>& to = TagMembers(object.tag_).members;
+  to.insert(std::lower_bound(to.begin(), to.end(), serial, bySerial), {object.id_, &object});
+}
+
 GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (const Entry& e : order_) {
+  const auto list = tagged_.find(tag);
+  if (list == tagged_.end()) return nullptr;
+  for (const Entry& e : list->second.members) {
     GameObject* o = e.object;
-    if (!o->destroyPending_ && o->tag_ == tag && o->ActiveInHierarchy()) return o;
+    if (!o->destroyPending_ && o->ActiveInHierarchy()) return o;
   }
   return nullptr;
 }
 
 std::vector<ObjectId> Scene::FindAllWithTag(std::string_view tag) const {
   std::vector<ObjectId> found;
-  for (const Entry& e : order_) {
+  const auto list = tagged_.find(tag);
+  if (list == tagged_.end()) return found;
+  found.reserve(list->second.members.size());
+  for (const Entry& e : list->second.members) {
     const GameObject* o = e.object;
-    if (!o->destroyPending_ && o->tag_ == tag && o->ActiveInHierarchy()) found.push_back(e.id);
+    if (!o->destroyPending_ && o->ActiveInHierarchy()) found.push_back(e.id);
   }
   return found;
 }
@@ -321,9 +350,19 @@ void Scene::FlushDestruction() {
     }
     // Out of the walks first, while the objects can still be read (no lookup per entry).
     for (ObjectId id : doomed)
-      if (GameObject* o = Get(id)) o->flushed_ = true;
-    std::erase_if(order_, [](const Entry& e) { return e.object->flushed_; });
-    std::erase_if(behaving_, [](const Entry& e) { return e.object->flushed_; });
+      if (GameObject* o = Get(id)) {
+        o->flushed_ = true;
+        TagMembers(o->tag_).stale = true;
+      }
+    const auto flushed = [](const Entry& e) { return e.object->flushed_; };
+    std::erase_if(order_, flushed);
+    std::erase_if(behaving_, flushed);
+    for (auto& tagged : tagged_) {
+      TagList& list = tagged.second;
+      if (!list.stale) continue;
+      std::erase_if(list.members, flushed);
+      list.stale = false;
+    }
     for (ObjectId id : doomed) {
       GameObject* o = Get(id);
       if (!o) continue;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/AudioMixer.h"
@@ -168,6 +169,8 @@ class Scene {
   template <class F>
   void ForEachBehaviour(F&& f);
   void CollectSubtree(ObjectId id, std::vector<ObjectId>& out) const;
+  // Moves a scene object from the list of `oldTag` to the list of its tag.
+  void Retag(GameObject& object, std::string_view oldTag);
 
   Log log_;
   Random random_;
@@ -191,6 +194,20 @@ class Scene {
   };
   std::vector<Entry> order_;     // scene objects in creation order
   std::vector<Entry> behaving_;  // those of them that carry a behaviour, in creation order
+  // Every scene object listed under its tag (the empty one too), in creation order, so a search
+  // by tag reads only the objects that carry it.
+  struct TagList {
+    std::vector<Entry> members;
+    bool stale = false;  // holds objects the flush under way is freeing
+  };
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view tag) const { return std::hash<std::string_view>{}(tag); }
+  };
+  std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> tagged_;
+  // The list of this tag, made empty if no object had the tag yet.
+  TagList& TagMembers(std::string_view tag);
+
   uint64_t nextSerial_ = 1;
   std::vector<PendingBehaviour> pendingCreate_;
   std::vector<PendingBehaviour> pendingStart_;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace holdline {
 namespace {
@@ -37,6 +39,40 @@ TEST(RoundHalfEvenTest, HalvesGoToTheEvenNeighbour) {
     EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
     EXPECT_EQ(RoundHalfEvenF(c.in), static_cast<float>(c.out)) << c.in;
   }
+}
+
+TEST(RoundHalfEvenTest, FloatResultsKeepTheirBitsAtTheEdges) {
+  // Compared bit for bit: the sign of a zero and the exact value near 2^23 both matter.
+  struct Case {
+    float in;
+    float out;
+  };
+  const Case cases[] = {{0.0f, 0.0f},
+                        {-0.0f, -0.0f},
+                        {-0.3f, 0.0f},  // rounds to +0, not -0
+                        {-0.5f, 0.0f},
+                        {1e-45f, 0.0f},
+                        {-1e-45f, 0.0f},
+                        {0.5000001f, 1.0f},
+                        {-0.5000001f, -1.0f},
+                        {4194302.5f, 4194302.0f},
+                        {4194303.5f, 4194304.0f},
+                        {8388606.5f, 8388606.0f},
+                        {8388607.5f, 8388608.0f},
+                        {-8388607.5f, -8388608.0f},
+                        {8388607.0f, 8388607.0f},
+                        {8388608.0f, 8388608.0f},
+                        {-8388609.0f, -8388609.0f},
+                        {16777218.0f, 16777218.0f},
+                        {1e20f, 1e20f},
+                        {-3.4028235e38f, -3.4028235e38f},
+                        {INFINITY, INFINITY},
+                        {-INFINITY, -INFINITY}};
+  for (const Case& c : cases)
+    EXPECT_EQ(std::bit_cast<uint32_t>(RoundHalfEvenF(c.in)), std::bit_cast<uint32_t>(c.out)) << c.in;
+  // A NaN comes back as it went in, payload and sign included.
+  const float quiet = std::bit_cast<float>(0xffc01234u);
+  EXPECT_EQ(std::bit_cast<uint32_t>(RoundHalfEvenF(quiet)), 0xffc01234u);
 }
 
 TEST(RoundHalfEvenTest, ValuesWithoutAnIntegerDoNotCrash) {

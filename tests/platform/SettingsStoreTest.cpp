@@ -72,7 +72,7 @@ TEST_F(ProfileTest, SettingsSurviveReopening) {
   EXPECT_TRUE(store.HasKey("gun"));
   EXPECT_FALSE(store.HasKey("rocket"));
   EXPECT_EQ(store.All(), (std::map<std::string, int>{{"gun", -7}, {"musicKey", 0}, {"soundsKey", 0}}));
-  EXPECT_TRUE(log_.Lines().empty());
+  EXPECT_EQ(log_.LineCount(), 0u);
 }
 
 TEST_F(ProfileTest, KeysAreStoredAsDataNeverAsSql) {
@@ -117,8 +117,8 @@ TEST_F(ProfileTest, GarbageFileIsMovedAsideAndAFreshProfileWorks) {
   const std::string aside = path_ + ".corrupt";
   EXPECT_EQ(ReadFile(aside), garbage);
   EXPECT_FALSE(fs::exists(path_ + "-wal"));
-  ASSERT_EQ(log_.Lines().size(), 1u);
-  const std::string& line = log_.Lines()[0];
+  ASSERT_EQ(log_.LineCount(), 1u);
+  const std::string line(log_.Line(0));
   EXPECT_EQ(line.rfind("[profile] ", 0), 0u) << line;
   EXPECT_NE(line.find(path_ + " "), std::string::npos) << line;
   EXPECT_NE(line.find(aside), std::string::npos) << line;
@@ -126,7 +126,7 @@ TEST_F(ProfileTest, GarbageFileIsMovedAsideAndAFreshProfileWorks) {
   auto db = Database::Open(path_, log_);
   ASSERT_NE(db, nullptr);
   EXPECT_EQ(SettingsStore(*db).GetInt("soundsKey", 1), 0);
-  EXPECT_EQ(log_.Lines().size(), 1u);
+  EXPECT_EQ(log_.LineCount(), 1u);
 }
 
 TEST_F(ProfileTest, TakenCorruptNamesAreNotOverwritten) {
@@ -147,13 +147,13 @@ TEST_F(ProfileTest, TruncatedProfileIsMovedAside) {
   for (std::size_t keep : {std::size_t{50}, std::size_t{4096}, whole.size() / 2}) {
     SCOPED_TRACE(keep);
     WriteFile(path_, whole.substr(0, keep));
-    const std::size_t linesBefore = log_.Lines().size();
+    const std::size_t linesBefore = log_.LineCount();
     auto db = Database::Open(path_, log_);
     ASSERT_NE(db, nullptr);
     SettingsStore store(*db);
     EXPECT_FALSE(store.HasKey("key1"));
     store.SetInt("after", 1);
-    EXPECT_EQ(log_.Lines().size(), linesBefore + 1);
+    EXPECT_EQ(log_.LineCount(), linesBefore + 1);
     db.reset();
     fs::remove(path_);
   }
@@ -169,7 +169,7 @@ TEST_F(ProfileTest, EmptyFileIsAnEmptyProfile) {
   SettingsStore store(*db);
   store.SetInt("a", 1);
   EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
-  EXPECT_TRUE(log_.Lines().empty());
+  EXPECT_EQ(log_.LineCount(), 0u);
 }
 
 TEST_F(ProfileTest, UnopenableFileIsLeftInPlace) {
@@ -178,8 +178,8 @@ TEST_F(ProfileTest, UnopenableFileIsLeftInPlace) {
   EXPECT_EQ(Database::Open(path_, log_), nullptr);
   EXPECT_TRUE(fs::is_directory(path_));
   EXPECT_FALSE(fs::exists(path_ + ".corrupt"));
-  ASSERT_EQ(log_.Lines().size(), 1u);
-  EXPECT_NE(log_.Lines()[0].find(path_), std::string::npos);
+  ASSERT_EQ(log_.LineCount(), 1u);
+  EXPECT_NE(log_.Line(0).find(path_), std::string::npos);
 }
 
 TEST_F(ProfileTest, MissingFoldersAreCreatedAndAnImpossiblePathFails) {
@@ -189,7 +189,7 @@ TEST_F(ProfileTest, MissingFoldersAreCreatedAndAnImpossiblePathFails) {
 
   WriteFile((dir_ / "plain").string(), "x");
   EXPECT_EQ(Database::Open((dir_ / "plain" / "profile.db").string(), log_), nullptr);
-  EXPECT_FALSE(log_.Lines().empty());
+  EXPECT_GT(log_.LineCount(), 0u);
   EXPECT_EQ(ReadFile((dir_ / "plain").string()), "x");
 }
 
@@ -206,8 +206,8 @@ TEST_F(ProfileTest, OutOfRangeStoredValueFallsBackToTheDefault) {
   SettingsStore store(*db);
   EXPECT_EQ(store.GetInt("huge", 9), 9);
   EXPECT_EQ(store.GetInt("fine", 0), 2);
-  ASSERT_EQ(log_.Lines().size(), 1u);
-  EXPECT_NE(log_.Lines()[0].find("huge"), std::string::npos);
+  ASSERT_EQ(log_.LineCount(), 1u);
+  EXPECT_NE(log_.Line(0).find("huge"), std::string::npos);
 }
 
 TEST_F(ProfileTest, TransactionCommitsOnlyWhenAsked) {
@@ -239,7 +239,7 @@ TEST_F(ProfileTest, TransactionCommitsOnlyWhenAsked) {
   while (select.Step() == Database::Statement::StepResult::kRow)
     rows.emplace_back(select.ColumnText(0), select.ColumnInt64(1));
   EXPECT_EQ(rows, (std::vector<std::pair<std::string, int64_t>>{{"kept", 2}, {"kept", 3}}));
-  EXPECT_TRUE(log_.Lines().empty());
+  EXPECT_EQ(log_.LineCount(), 0u);
 }
 
 TEST_F(ProfileTest, BadStatementsAreLoggedNotFatal) {
@@ -252,7 +252,7 @@ TEST_F(ProfileTest, BadStatementsAreLoggedNotFatal) {
   EXPECT_EQ(bad.Step(), Database::Statement::StepResult::kError);
   EXPECT_EQ(bad.ColumnText(0), "");
   EXPECT_FALSE(db->Prepare("SELECT 1; SELECT 2").Valid());
-  EXPECT_GE(log_.Lines().size(), 4u);
+  EXPECT_GE(log_.LineCount(), 4u);
   for (const std::string& line : log_.Lines()) EXPECT_EQ(line.rfind("[profile] ", 0), 0u) << line;
 }
 
