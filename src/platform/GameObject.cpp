@@ -59,6 +59,7 @@ void GameObject::SetParent(ObjectId parent) {
   if (GameObject* p = scene_->Get(parent)) {
     parent_ = parent;
     p->children_.push_back(id_);
+    if (colliderBranch_) p->MarkColliderBranch();
   }
   SetPosition(position);
   SetRotation(rotation);
@@ -120,6 +121,7 @@ void GameObject::SetRotation(Quat world) {
 
 void GameObject::SetCollider(const ColliderDesc& desc) {
   colliderDesc_ = desc;
+  MarkColliderBranch();
   colliderDesc_->owner = id_.Packed();
   if (isTemplate_) return;
   if (collider_) {
@@ -149,8 +151,12 @@ Behaviour& GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
   return added;
 }
 
+void GameObject::MarkColliderBranch() {
+  for (GameObject* o = this; o && !o->colliderBranch_; o = scene_->Get(o->parent_)) o->colliderBranch_ = true;
+}
+
 void GameObject::SyncColliderTransforms() {
-  if (isTemplate_) return;
+  if (isTemplate_ || !colliderBranch_) return;
   if (collider_) scene_->physics().SetTransform(collider_, Position().xy(), Rotation().EulerZ());
   for (ObjectId c : children_)
     if (GameObject* o = scene_->Get(c)) o->SyncColliderTransforms();

@@ -92,6 +92,8 @@ class GameObject {
   friend class Scene;
   Behaviour& AddBehaviour(std::unique_ptr<Behaviour> behaviour);
   void SyncColliderTransforms();
+  // Marks this object and its ancestors as a branch that holds a collider description.
+  void MarkColliderBranch();
   Vec3 ParentToWorld(Vec3 local) const;
 
   Scene* scene_;
@@ -110,6 +112,9 @@ class GameObject {
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   std::optional<ColliderDesc> colliderDesc_;
   ColliderId collider_;
+  // Something in this subtree has a collider description (never cleared, so it may be stale
+  // the safe way): moving a branch without one need not visit it for colliders.
+  bool colliderBranch_ = false;
   uint64_t creationSerial_ = 0;
 };
 

@@ -1,39 +1,53 @@
-// Overlap-only physics on a zero-gravity Box2D world.
+// Overlap-only physics: Box2D's dynamic tree as the broad phase, one tree per layer, and our own
+// exact shape tests.
 //
-// Each collider is one body with one fixture whose user data is its slot index, so a callback can
-// name the collider by its current handle (a slot is only released after DestroyBody returns). The
-// contact filter admits a pair only when one side is a sensor and the layer matrix allows it, so
-// Box2D never builds a solid contact and never pushes anything. Begin/end callbacks append to one
-// ordered list; DestroyBody and SetEnabled(false) report the ends of the removed contacts into the
-// same list. TakeContacts hands the list out and applies it to the "touching" set, so touching
-// means "begun and not ended as handed out"; a pair naming a destroyed collider stays in the set
-// until its end is handed out, and IsTouching answers false for it because the handle is stale.
+// Trigger contacts follow the invariant of a persistent pair list: two colliders that could touch
+// form a pair while their trees' loose ("fat") boxes overlap. A collider whose fat box the tree
+// had to rebuild (it was created, switched on, moved or grew past it) is queued, and the next
+// Step() looks up its new partners in the trees of the layers it interacts with, tests each new
+// pair at once and drops its pairs whose fat boxes no longer meet.
 //
-// Queries walk the broad-phase tree (which Box2D updates at once on create and teleport) and test
-// the exact shape, then sort by the creation sequence kept in each slot.
+// A pair is not tested again every step. Each test also yields the pair's margin: how far the two
+// shapes' edges are from changing between apart and overlapping. Nothing can change before the
+// two sides have together moved that far, so each side gets half of it as a deadline on its own
+// odometer (the distance its shape has moved, turned or grown in total). A collider passing its
+// nearest deadline is marked, and the step tests all of its pairs again. A step's cost therefore
+// follows the colliders that moved and the pairs near their edge, not every pair of a crowd that
+// stands well inside or well outside a tower's range.
+//
+// Events name colliders by their live handles. TakeContacts hands the list out and applies it to
+// the "touching" set, so touching means "begun and not ended as handed out"; a pair naming a
+// destroyed collider stays in the set until its end is handed out, and IsTouching answers false
+// for it because the handle is stale.
+//
+// Queries walk the trees of the layers asked for, test the exact shape and sort by the creation
+// sequence kept in each slot. Every change of a layer also goes into a short journal of boxes per
+// layer, which lets a cache of point queries refresh only what changed.
 #include "platform/Physics.h"
 
 #include "platform/SlotPool.h"
 
-#include <box2d/box2d.h>
+#include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 #include <cmath>
-#include <numbers>
-#include <set>
+#include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace holdline {
 namespace {
 
 constexpr int kMaxLayers = 32;
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
-
-b2Vec2 ToB2(Vec2 v) {
-  return {v.x, v.y};
-}
+// Boxes each layer remembers for TakeChanges: enough for the changes of a tower being built or
+// removed, not for a layer whose colliders all move every frame.
+constexpr uint64_t kJournalLength = 64;
+// A move longer than this is a teleport: the tree's box is not stretched along it.
+constexpr float kTeleport = 1.0f;
+// Taken off every margin, so float rounding in the exact tests can never outrun a deadline.
+constexpr float kMarginSlack = 1e-4f;
+constexpr double kNever = std::numeric_limits<double>::infinity();
 
 // A non-negative finite size, or 0: shapes with negative or NaN extents would corrupt the tree.
 float SaneExtent(float value) {
@@ -46,20 +60,45 @@ uint64_t PackId(ColliderId id) {
 }
 
 // Order-independent key of a pair of colliders.
-std::pair<uint64_t, uint64_t> PairKey(ColliderId a, ColliderId b) {
+using PairKey = std::pair<uint64_t, uint64_t>;
+PairKey KeyOf(ColliderId a, ColliderId b) {
   const uint64_t ka = PackId(a);
   const uint64_t kb = PackId(b);
-  return ka < kb ? std::pair{ka, kb} : std::pair{kb, ka};
+  return ka < kb ? PairKey{ka, kb} : PairKey{kb, ka};
 }
 
-// Adapts a callable to Box2D's query interface without allocating.
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const {
+    return std::hash<uint64_t>{}(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+  }
+};
+
+b2AABB ToB2(const Bounds& box) {
+  b2AABB aabb;
+  aabb.lowerBound = {box.min.x, box.min.y};
+  aabb.upperBound = {box.max.x, box.max.y};
+  return aabb;
+}
+
+bool FatOverlap(const b2AABB& a, const b2AABB& b) {
+  return b2TestOverlap(a, b);
+}
+
+void* ProxyData(uint32_t index) {
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(index));
+}
+
+// Adapts a callable to the tree's query interface.
 template <typename F>
-class FixtureVisitor final : public b2QueryCallback {
+class ProxyVisitor {
  public:
-  explicit FixtureVisitor(F f) : f_(std::move(f)) {}
-  bool ReportFixture(b2Fixture* fixture) override { return f_(fixture); }
+  ProxyVisitor(const b2DynamicTree& tree, F f) : tree_(tree), f_(std::move(f)) {}
+  bool QueryCallback(int32 proxy) {
+    return f_(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(tree_.GetUserData(proxy))));
+  }
 
  private:
+  const b2DynamicTree& tree_;
   F f_;
 };
 
@@ -67,99 +106,317 @@ class FixtureVisitor final : public b2QueryCallback {
 
 struct PhysicsWorld::Impl {
   struct Slot {
-    b2Body* body = nullptr;  // owned by the world; null while the slot is free
-    b2Fixture* fixture = nullptr;
     ColliderDesc desc;
-    uint64_t sequence = 0;  // creation order, for sorting query results
+    uint64_t sequence = 0;  // creation order, for sorting query results and ordering pairs
     bool enabled = true;
+    Vec2 position;
+    float degrees = 0.0f;
+    PlacedShape shape;
+    Bounds bounds;
+    int32_t proxy = -1;           // in its layer's tree; -1 while switched off
+    bool queued = false;          // waits for the next step's search for partners
+    bool due = false;             // passed its deadline: the next step tests all its pairs
+    double odometer = 0.0;        // how far the shape has moved, turned or grown, in total
+    double deadline = kNever;     // the odometer reading by which its pairs need testing again
+    std::vector<uint32_t> pairs;  // indices into Impl::pairs
   };
 
-  class Filter final : public b2ContactFilter {
-   public:
-    explicit Filter(const Impl& impl) : impl_(impl) {}
-    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-      if (!a->IsSensor() && !b->IsSensor()) return false;
-      return impl_.Interact(impl_.SlotOf(a).desc.layer, impl_.SlotOf(b).desc.layer);
-    }
-
-   private:
-    const Impl& impl_;
+  struct Pair {
+    uint32_t a = 0;  // slot indices, `a` created first
+    uint32_t b = 0;
+    bool touching = false;
+    bool live = false;
+    double dueA = kNever;  // odometer readings by which the pair needs testing again
+    double dueB = kNever;
   };
 
-  class Listener final : public b2ContactListener {
-   public:
-    explicit Listener(Impl& impl) : impl_(impl) {}
-    void BeginContact(b2Contact* contact) override { Record(true, contact); }
-    void EndContact(b2Contact* contact) override { Record(false, contact); }
-
-   private:
-    void Record(bool begin, b2Contact* contact) {
-      impl_.pending.push_back(
-          {begin, impl_.IdOf(contact->GetFixtureA()), impl_.IdOf(contact->GetFixtureB())});
-    }
-    Impl& impl_;
+  struct Journal {
+    std::array<Bounds, kJournalLength> areas;
+    uint64_t written = 0;
   };
 
-  Impl() : filter(*this), listener(*this), world(std::make_unique<b2World>(b2Vec2(0.0f, 0.0f))) {
-    interact.fill(~uint32_t{0});
-    layerNames.emplace_back("Default");
-    world->SetContactFilter(&filter);
-    world->SetContactListener(&listener);
-    // Sensors never take part in time of impact, and nothing else makes contacts.
-    world->SetContinuousPhysics(false);
+  // The colliders in a layer's tree that could take part in a contact.
+  struct Census {
+    uint32_t triggers = 0;
+    uint32_t dynamics = 0;
+  };
+
+  void Count(const Slot& slot, int change) {
+    Census& census = counts[slot.desc.layer];
+    if (slot.desc.trigger) census.triggers += change;
+    if (slot.desc.dynamic) census.dynamics += change;
   }
 
-  const Slot& SlotOf(b2Fixture* fixture) const { return slots[fixture->GetUserData().pointer]; }
-
-  ColliderId IdOf(b2Fixture* fixture) const {
-    const auto index = static_cast<uint32_t>(fixture->GetUserData().pointer);
-    return {index, slots.Generation(index)};
-  }
+  struct Queued {
+    uint32_t index;
+    uint32_t generation;
+  };
 
   bool Interact(int a, int b) const { return (interact[a] >> b) & 1u; }
 
   // The live slot of `id`, or null for a null or stale handle.
   Slot* Find(ColliderId id) { return slots.Find(id.index, id.generation); }
-  const Slot* Find(ColliderId id) const { return const_cast<Impl*>(this)->Find(id); }
+  const Slot* Find(ColliderId id) const { return slots.Find(id.index, id.generation); }
+  ColliderId IdOf(uint32_t index) const { return {index, slots.Generation(index)}; }
 
-  void Bump(int layer) { ++changes[layer]; }
-
-  static bool InMask(const Slot& slot, LayerMask mask) { return (mask >> slot.desc.layer) & 1u; }
-
-  // Calls f(slot, id) for every enabled collider on a layer of `mask` whose broad-phase box
-  // touches `box`; f returns false to stop the walk.
-  template <typename F>
-  void Visit(const b2AABB& box, LayerMask mask, F f) const {
-    FixtureVisitor visitor([&](b2Fixture* fixture) {
-      const Slot& slot = SlotOf(fixture);
-      if (!slot.enabled || !InMask(slot, mask)) return true;
-      return f(slot, IdOf(fixture));
-    });
-    world->QueryAABB(&visitor, box);
+  b2DynamicTree& Tree(int layer) {
+    if (!trees[layer]) trees[layer] = std::make_unique<b2DynamicTree>();
+    return *trees[layer];
   }
 
-  static std::vector<ColliderId> SortedIds(std::vector<std::pair<uint64_t, ColliderId>>& found) {
+  // A layer changed within `area`: its counter moves and its journal keeps the box.
+  void Changed(int layer, const Bounds& area) {
+    ++changes[layer];
+    Note(layer, area);
+  }
+  void Note(int layer, const Bounds& area) {
+    if (!journals[layer]) journals[layer] = std::make_unique<Journal>();
+    Journal& journal = *journals[layer];
+    journal.areas[journal.written % kJournalLength] = area;
+    ++journal.written;
+  }
+
+  static void Place(Slot& slot) {
+    const ColliderDesc& d = slot.desc;
+    slot.shape = d.shape == ColliderShape::kCircle
+                     ? PlacedShape::Circle(slot.position, slot.degrees, d.offset, d.radius)
+                     : PlacedShape::Box(slot.position, slot.degrees, d.offset, d.size * 0.5f);
+    slot.bounds = slot.shape.BoundingBox();
+  }
+
+  // The shape moved by up to `distance` at any point: a deadline passed makes its pairs due.
+  void Travel(uint32_t index, double distance) {
+    Slot& slot = slots[index];
+    slot.odometer += distance;
+    if (slot.odometer > slot.deadline) MakeDue(index);
+  }
+  void MakeDue(uint32_t index) {
+    Slot& slot = slots[index];
+    if (slot.due) return;
+    slot.due = true;
+    due.push_back({index, slots.Generation(index)});
+  }
+
+  void Queue(uint32_t index) {
+    Slot& slot = slots[index];
+    if (slot.queued) return;
+    slot.queued = true;
+    queue.push_back({index, slots.Generation(index)});
+  }
+
+  void Insert(uint32_t index) {
+    Slot& slot = slots[index];
+    slot.proxy = Tree(slot.desc.layer).CreateProxy(ToB2(slot.bounds), ProxyData(index));
+    Count(slot, 1);
+    Queue(index);
+  }
+
+  // Takes the collider out of its tree and ends its contacts, touching ones recorded in pair order.
+  void Remove(uint32_t index) {
+    Slot& slot = slots[index];
+    if (slot.proxy < 0) return;
+    std::vector<uint32_t> mine;
+    mine.swap(slot.pairs);
+    std::sort(mine.begin(), mine.end());
+    for (uint32_t p : mine) {
+      Pair& pair = pairs[p];
+      if (pair.touching) Record(false, pair);
+      Unlink(pair.a == index ? pair.b : pair.a, p);
+      Free(p);
+    }
+    trees[slot.desc.layer]->DestroyProxy(slot.proxy);
+    Count(slot, -1);
+    slot.proxy = -1;
+    slot.deadline = kNever;
+  }
+
+  // Fits the tree's box to the slot's bounds; a rebuilt box sends the slot to the partner search.
+  void Refit(uint32_t index, Vec2 displacement) {
+    Slot& slot = slots[index];
+    if (slot.proxy < 0) return;
+    if (displacement.SqrMagnitude() > kTeleport * kTeleport) displacement = {};
+    if (trees[slot.desc.layer]->MoveProxy(slot.proxy, ToB2(slot.bounds), {displacement.x, displacement.y}))
+      Queue(index);
+  }
+
+  void Record(bool begin, const Pair& pair) { pending.push_back({begin, IdOf(pair.a), IdOf(pair.b)}); }
+
+  bool CanPair(const Slot& a, const Slot& b) const {
+    return (a.desc.trigger || b.desc.trigger) && (a.desc.dynamic || b.desc.dynamic) &&
+           Interact(a.desc.layer, b.desc.layer);
+  }
+
+  uint32_t AddPair(uint32_t i, uint32_t j) {
+    if (slots[j].sequence < slots[i].sequence) std::swap(i, j);
+    uint32_t p;
+    if (!freePairs.empty()) {
+      p = freePairs.back();
+      freePairs.pop_back();
+    } else {
+      p = static_cast<uint32_t>(pairs.size());
+      pairs.emplace_back();
+    }
+    pairs[p] = {i, j, false, true};
+    slots[i].pairs.push_back(p);
+    slots[j].pairs.push_back(p);
+    return p;
+  }
+
+  void Unlink(uint32_t index, uint32_t p) {
+    std::vector<uint32_t>& list = slots[index].pairs;
+    const auto it = std::find(list.begin(), list.end(), p);
+    assert(it != list.end());
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+  }
+
+  void Free(uint32_t p) {
+    pairs[p].live = false;
+    freePairs.push_back(p);
+  }
+
+  // Tests the pair now, records a begin or an end if it changed and sets both sides' deadlines.
+  // Returns false when the pair went: its layers stopped interacting, or its shapes are apart and
+  // its fat boxes no longer meet.
+  bool Test(uint32_t p) {
+    Pair& pair = pairs[p];
+    Slot& a = slots[pair.a];
+    Slot& b = slots[pair.b];
+    const bool overlap = a.shape.Overlaps(b.shape);
+    // Overlapping shapes have overlapping fat boxes, so only a miss needs the box test.
+    const bool apart = !overlap && !FatOverlap(trees[a.desc.layer]->GetFatAABB(a.proxy),
+                                               trees[b.desc.layer]->GetFatAABB(b.proxy));
+    if (apart || !CanPair(a, b)) {
+      if (pair.touching) Record(false, pair);
+      Unlink(pair.a, p);
+      Unlink(pair.b, p);
+      Free(p);
+      return false;
+    }
+    if (overlap != pair.touching) {
+      pair.touching = overlap;
+      Record(overlap, pair);
+    }
+    const double half = std::max(0.0f, a.shape.Margin(b.shape) - kMarginSlack) * 0.5;
+    pair.dueA = a.odometer + half;
+    pair.dueB = b.odometer + half;
+    a.deadline = std::min(a.deadline, pair.dueA);
+    b.deadline = std::min(b.deadline, pair.dueB);
+    return true;
+  }
+
+  void FindPartners() {
+    for (const Queued& entry : queue) {
+      Slot* slot = slots.Find(entry.index, entry.generation);
+      if (slot == nullptr) continue;
+      slot->queued = false;
+      if (slot->proxy < 0) continue;
+      const b2AABB fat = trees[slot->desc.layer]->GetFatAABB(slot->proxy);
+      // Its box changed: pairs whose boxes parted go (a touching pair cannot have parted).
+      for (size_t i = 0; i < slot->pairs.size();) {
+        const uint32_t p = slot->pairs[i];
+        const Slot& other = slots[pairs[p].a == entry.index ? pairs[p].b : pairs[p].a];
+        if (!pairs[p].touching && !FatOverlap(fat, trees[other.desc.layer]->GetFatAABB(other.proxy))) {
+          Unlink(pairs[p].a == entry.index ? pairs[p].b : pairs[p].a, p);
+          slot->pairs[i] = slot->pairs.back();
+          slot->pairs.pop_back();
+          Free(p);
+        } else {
+          ++i;
+        }
+      }
+      // Marks its partners, so a pair already there is known in one load.
+      if (marks.size() < slots.size()) marks.resize(slots.size(), 0);
+      ++mark;
+      marks[entry.index] = mark;
+      for (uint32_t p : slot->pairs) marks[pairs[p].a == entry.index ? pairs[p].b : pairs[p].a] = mark;
+      for (int layer = 0; layer < kMaxLayers; ++layer) {
+        // Only layers holding a possible partner are searched: an enemy looks at range circles,
+        // never at the other enemies or at the ground.
+        const Census& census = counts[layer];
+        if (!trees[layer] || !Interact(slot->desc.layer, layer) ||
+            (!slot->desc.trigger && census.triggers == 0) || (!slot->desc.dynamic && census.dynamics == 0))
+          continue;
+        ProxyVisitor visitor(*trees[layer], [&](uint32_t other) {
+          if (marks[other] != mark && CanPair(*slot, slots[other])) {
+            marks[other] = mark;
+            Test(AddPair(entry.index, other));
+          }
+          return true;
+        });
+        trees[layer]->Query(&visitor, fat);
+      }
+    }
+    queue.clear();
+  }
+
+  void TestDuePairs() {
+    for (const Queued& entry : due) {
+      Slot* slot = slots.Find(entry.index, entry.generation);
+      if (slot == nullptr) continue;
+      slot->due = false;
+      if (slot->proxy < 0) continue;
+      // Only the pairs whose own deadline passed are tested; the others keep theirs.
+      slot->deadline = kNever;
+      std::vector<uint32_t>& mine = slot->pairs;
+      for (size_t i = 0; i < mine.size();) {
+        const Pair& pair = pairs[mine[i]];
+        const double own = pair.a == entry.index ? pair.dueA : pair.dueB;
+        if (slot->odometer <= own) {
+          slot->deadline = std::min(slot->deadline, own);
+          ++i;
+        } else if (Test(mine[i])) {
+          ++i;
+        }  // else the pair went, and the last one took its place
+      }
+    }
+    due.clear();
+  }
+
+  // Calls f(slot, index) for every enabled collider on a layer of `mask` whose tree box touches
+  // `box`; f returns false to stop the walk.
+  template <typename F>
+  void Visit(const Bounds& box, LayerMask mask, F f) const {
+    const b2AABB aabb = ToB2(box);
+    bool go = true;
+    for (int layer = 0; layer < kMaxLayers && go; ++layer) {
+      if (!((mask >> layer) & 1u) || !trees[layer]) continue;
+      ProxyVisitor visitor(*trees[layer], [&](uint32_t index) { return go = f(slots[index], index); });
+      trees[layer]->Query(&visitor, aabb);
+    }
+  }
+
+  std::vector<ColliderId> SortedIds(std::vector<std::pair<uint64_t, uint32_t>>& found) const {
     std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<ColliderId> ids;
     ids.reserve(found.size());
-    for (const auto& entry : found) ids.push_back(entry.second);
+    for (const auto& entry : found) ids.push_back(IdOf(entry.second));
     return ids;
   }
 
   SlotPool<Slot> slots;
   uint64_t nextSequence = 0;
-  std::vector<std::string> layerNames;
-  std::array<uint32_t, kMaxLayers> interact{};
+  std::vector<std::string> layerNames{"Default"};
+  std::array<uint32_t, kMaxLayers> interact = [] {
+    std::array<uint32_t, kMaxLayers> all{};
+    all.fill(~uint32_t{0});
+    return all;
+  }();
   std::array<uint64_t, kMaxLayers> changes{};
+  std::array<std::unique_ptr<Journal>, kMaxLayers> journals;
+  std::array<std::unique_ptr<b2DynamicTree>, kMaxLayers> trees;
+  std::vector<Pair> pairs;
+  std::vector<uint32_t> freePairs;
+  std::vector<Queued> queue;
+  std::vector<Queued> due;
+  std::array<Census, kMaxLayers> counts{};
+  std::vector<uint32_t> marks;  // per slot: the partner search that last marked it
+  uint32_t mark = 0;
   std::vector<ContactEvent> pending;
-  std::set<std::pair<uint64_t, uint64_t>> touching;
+  std::unordered_set<PairKey, PairKeyHash> touching;
   ColliderDesc staleDesc;  // answered by Desc() for a stale handle in builds without asserts
   std::string unknownLayer;
-
-  // The world is declared last so it is destroyed first, while its filter and listener still exist.
-  Filter filter;
-  Listener listener;
-  std::unique_ptr<b2World> world;
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
@@ -201,13 +458,19 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
   };
   set(a, b);
   set(b, a);
-  // Refilter makes the next step drop contacts no longer allowed and queues the proxies for new
-  // pairs; re-placing the body where it is makes that same step look for them, as after a move.
+  // The next step looks for newly allowed partners and drops the pairs no longer allowed.
   for (uint32_t i = 0; i < impl_->slots.size(); ++i) {
-    Impl::Slot& slot = impl_->slots[i];
-    if (slot.fixture == nullptr || (slot.desc.layer != a && slot.desc.layer != b)) continue;
-    slot.fixture->Refilter();
-    slot.body->SetTransform(slot.body->GetPosition(), slot.body->GetAngle());
+    if (!impl_->slots.Live(i)) continue;
+    const Impl::Slot& slot = impl_->slots[i];
+    if (slot.proxy >= 0 && (slot.desc.layer == a || slot.desc.layer == b)) impl_->Queue(i);
+  }
+  for (Impl::Pair& pair : impl_->pairs) {
+    if (!pair.live) continue;
+    const int la = impl_->slots[pair.a].desc.layer;
+    const int lb = impl_->slots[pair.b].desc.layer;
+    if ((la != a || lb != b) && (la != b || lb != a)) continue;
+    pair.dueA = -kNever;
+    impl_->MakeDue(pair.a);
   }
 }
 
@@ -222,47 +485,22 @@ ColliderId PhysicsWorld::Create(const ColliderDesc& desc, Vec2 position, float d
   slot.desc.size = {SaneExtent(desc.size.x), SaneExtent(desc.size.y)};
   slot.sequence = m.nextSequence++;
   slot.enabled = true;
-
-  b2BodyDef bodyDef;
-  bodyDef.type = desc.dynamic ? b2_dynamicBody : b2_staticBody;
-  bodyDef.position = ToB2(position);
-  bodyDef.angle = degrees * kRadiansPerDegree;
-  // A sleeping body teleported into a sensor would report nothing.
-  bodyDef.allowSleep = false;
-  bodyDef.gravityScale = 0.0f;
-  slot.body = m.world->CreateBody(&bodyDef);
-
-  b2CircleShape circle;
-  b2PolygonShape box;
-  b2FixtureDef fixtureDef;
-  if (slot.desc.shape == ColliderShape::kCircle) {
-    circle.m_radius = slot.desc.radius;
-    circle.m_p = ToB2(desc.offset);
-    fixtureDef.shape = &circle;
-  } else {
-    box.SetAsBox(slot.desc.size.x * 0.5f, slot.desc.size.y * 0.5f, ToB2(desc.offset), 0.0f);
-    // No collision skin: overlap tests against boxes are exact.
-    box.m_radius = 0.0f;
-    fixtureDef.shape = &box;
-  }
-  fixtureDef.isSensor = desc.trigger;
-  fixtureDef.density = 0.0f;
-  fixtureDef.friction = 0.0f;
-  fixtureDef.userData.pointer = index;
-  slot.fixture = slot.body->CreateFixture(&fixtureDef);
-
-  m.Bump(slot.desc.layer);
-  return {index, m.slots.Generation(index)};
+  slot.position = position;
+  slot.degrees = degrees;
+  Impl::Place(slot);
+  m.Insert(index);
+  m.Changed(slot.desc.layer, slot.bounds);
+  return m.IdOf(index);
 }
 
 void PhysicsWorld::Destroy(ColliderId id) {
   Impl::Slot* slot = impl_->Find(id);
   if (slot == nullptr) return;
-  // The slot keeps its generation until DestroyBody has reported the ends under the live handle.
-  impl_->world->DestroyBody(slot->body);
-  const int layer = slot->desc.layer;
+  // The slot keeps its generation until the ends are recorded under the live handle.
+  impl_->Remove(id.index);
+  ++impl_->changes[slot->desc.layer];
+  if (slot->enabled) impl_->Note(slot->desc.layer, slot->bounds);
   impl_->slots.Release(id.index);
-  impl_->Bump(layer);
 }
 
 bool PhysicsWorld::Alive(ColliderId id) const {
@@ -271,20 +509,33 @@ bool PhysicsWorld::Alive(ColliderId id) const {
 
 void PhysicsWorld::SetTransform(ColliderId id, Vec2 position, float degrees) {
   Impl::Slot* slot = impl_->Find(id);
-  if (slot == nullptr) return;
-  const b2Vec2 p = ToB2(position);
-  const float angle = degrees * kRadiansPerDegree;
-  if (slot->body->GetPosition() == p && slot->body->GetAngle() == angle) return;
-  slot->body->SetTransform(p, angle);
-  impl_->Bump(slot->desc.layer);
+  if (slot == nullptr || (slot->position == position && slot->degrees == degrees)) return;
+  const Bounds before = slot->bounds;
+  const PlacedShape was = slot->shape;
+  const Vec2 displacement = position - slot->position;
+  slot->position = position;
+  slot->degrees = degrees;
+  Impl::Place(*slot);
+  impl_->Travel(id.index, slot->shape.Travel(was));
+  impl_->Refit(id.index, displacement);
+  if (slot->enabled) {
+    impl_->Changed(slot->desc.layer, before);
+    impl_->Note(slot->desc.layer, slot->bounds);
+  } else {
+    ++impl_->changes[slot->desc.layer];
+  }
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
   Impl::Slot* slot = impl_->Find(id);
   if (slot == nullptr || slot->enabled == enabled) return;
   slot->enabled = enabled;
-  slot->body->SetEnabled(enabled);
-  impl_->Bump(slot->desc.layer);
+  if (enabled) {
+    impl_->Insert(id.index);
+  } else {
+    impl_->Remove(id.index);
+  }
+  impl_->Changed(slot->desc.layer, slot->bounds);
 }
 
 bool PhysicsWorld::Enabled(ColliderId id) const {
@@ -299,13 +550,19 @@ void PhysicsWorld::SetRadius(ColliderId id, float radius) {
   if (slot->desc.shape != ColliderShape::kCircle) return;
   radius = SaneExtent(radius);
   if (radius == slot->desc.radius) return;
+  const Bounds before = slot->bounds;
+  const PlacedShape was = slot->shape;
   slot->desc.radius = radius;
-  static_cast<b2CircleShape*>(slot->fixture->GetShape())->m_radius = radius;
-  // Re-placing the body where it is rebuilds the broad-phase box from the new shape and keeps the
-  // contacts; the next step tests them against the new radius.
-  b2Body* body = slot->body;
-  body->SetTransform(body->GetPosition(), body->GetAngle());
-  impl_->Bump(slot->desc.layer);
+  Impl::Place(*slot);
+  impl_->Travel(id.index, slot->shape.Travel(was));
+  // The pairs stay; the next step tests them against the new radius.
+  impl_->Refit(id.index, {});
+  if (slot->enabled) {
+    impl_->Changed(slot->desc.layer, before);
+    impl_->Note(slot->desc.layer, slot->bounds);
+  } else {
+    ++impl_->changes[slot->desc.layer];
+  }
 }
 
 float PhysicsWorld::Radius(ColliderId id) const {
@@ -324,9 +581,9 @@ uint64_t PhysicsWorld::Owner(ColliderId id) const {
   return slot != nullptr ? slot->desc.owner : 0;
 }
 
-void PhysicsWorld::Step(float seconds) {
-  // Velocities are always zero and no contact is solid, so one iteration of each kind is enough.
-  impl_->world->Step(seconds, 1, 1);
+void PhysicsWorld::Step() {
+  impl_->FindPartners();
+  impl_->TestDuePairs();
 }
 
 std::vector<ContactEvent> PhysicsWorld::TakeContacts() {
@@ -334,9 +591,9 @@ std::vector<ContactEvent> PhysicsWorld::TakeContacts() {
   events.swap(impl_->pending);
   for (const ContactEvent& event : events) {
     if (event.begin) {
-      impl_->touching.insert(PairKey(event.a, event.b));
+      impl_->touching.insert(KeyOf(event.a, event.b));
     } else {
-      impl_->touching.erase(PairKey(event.a, event.b));
+      impl_->touching.erase(KeyOf(event.a, event.b));
     }
   }
   return events;
@@ -344,29 +601,27 @@ std::vector<ContactEvent> PhysicsWorld::TakeContacts() {
 
 bool PhysicsWorld::IsTouching(ColliderId a, ColliderId b) const {
   if (!Alive(a) || !Alive(b)) return false;
-  return impl_->touching.contains(PairKey(a, b));
+  return impl_->touching.contains(KeyOf(a, b));
 }
 
 bool PhysicsWorld::OverlapPoint(ColliderId id, Vec2 point) const {
   const Impl::Slot* slot = impl_->Find(id);
-  return slot != nullptr && slot->enabled && slot->fixture->TestPoint(ToB2(point));
+  return slot != nullptr && slot->enabled && slot->shape.Contains(point);
 }
 
 std::vector<ColliderId> PhysicsWorld::QueryPoint(Vec2 point, LayerMask mask) const {
-  const b2Vec2 p = ToB2(point);
-  std::vector<std::pair<uint64_t, ColliderId>> found;
-  impl_->Visit({p, p}, mask, [&](const Impl::Slot& slot, ColliderId id) {
-    if (slot.fixture->TestPoint(p)) found.emplace_back(slot.sequence, id);
+  std::vector<std::pair<uint64_t, uint32_t>> found;
+  impl_->Visit({point, point}, mask, [&](const Impl::Slot& slot, uint32_t index) {
+    if (slot.shape.Contains(point)) found.emplace_back(slot.sequence, index);
     return true;
   });
-  return Impl::SortedIds(found);
+  return impl_->SortedIds(found);
 }
 
 bool PhysicsWorld::AnyAtPoint(Vec2 point, LayerMask mask) const {
-  const b2Vec2 p = ToB2(point);
   bool any = false;
-  impl_->Visit({p, p}, mask, [&](const Impl::Slot& slot, ColliderId) {
-    any = slot.fixture->TestPoint(p);
+  impl_->Visit({point, point}, mask, [&](const Impl::Slot& slot, uint32_t) {
+    any = slot.shape.Contains(point);
     return !any;
   });
   return any;
@@ -374,20 +629,13 @@ bool PhysicsWorld::AnyAtPoint(Vec2 point, LayerMask mask) const {
 
 std::vector<ColliderId> PhysicsWorld::QueryCircle(Vec2 centre, float radius, LayerMask mask) const {
   if (!(radius >= 0.0f) || !std::isfinite(radius)) return {};
-  b2CircleShape circle;
-  circle.m_p = ToB2(centre);
-  circle.m_radius = radius;
-  const b2Vec2 r(radius, radius);
-  b2Transform identity;
-  identity.SetIdentity();
-  std::vector<std::pair<uint64_t, ColliderId>> found;
-  impl_->Visit({circle.m_p - r, circle.m_p + r}, mask, [&](const Impl::Slot& slot, ColliderId id) {
-    if (b2TestOverlap(&circle, 0, slot.fixture->GetShape(), 0, identity, slot.body->GetTransform())) {
-      found.emplace_back(slot.sequence, id);
-    }
+  const PlacedShape circle = PlacedShape::Circle(centre, 0.0f, {}, radius);
+  std::vector<std::pair<uint64_t, uint32_t>> found;
+  impl_->Visit(circle.BoundingBox(), mask, [&](const Impl::Slot& slot, uint32_t index) {
+    if (circle.Overlaps(slot.shape)) found.emplace_back(slot.sequence, index);
     return true;
   });
-  return Impl::SortedIds(found);
+  return impl_->SortedIds(found);
 }
 
 uint64_t PhysicsWorld::ChangeCount(LayerMask mask) const {
@@ -396,6 +644,23 @@ uint64_t PhysicsWorld::ChangeCount(LayerMask mask) const {
     if ((mask >> layer) & 1u) sum += impl_->changes[layer];
   }
   return sum;
+}
+
+bool PhysicsWorld::TakeChanges(ChangeWatch& watch, LayerMask mask, std::vector<Bounds>& areas) const {
+  bool complete = watch.started;
+  watch.started = true;
+  for (int layer = 0; layer < kMaxLayers; ++layer) {
+    if (!((mask >> layer) & 1u)) continue;
+    const Impl::Journal* journal = impl_->journals[layer].get();
+    const uint64_t written = journal ? journal->written : 0;
+    uint64_t& seen = watch.seen[layer];
+    if (written - seen > kJournalLength) complete = false;
+    if (complete) {
+      for (uint64_t i = seen; i < written; ++i) areas.push_back(journal->areas[i % kJournalLength]);
+    }
+    seen = written;
+  }
+  return complete;
 }
 
 }  // namespace holdline

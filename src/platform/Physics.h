@@ -1,12 +1,13 @@
-// Overlap-only 2D physics on Box2D: colliders on named layers, trigger contacts and queries.
+// Overlap-only 2D physics: colliders on named layers, trigger contacts and queries.
 //
-// Nothing is ever pushed: a contact filter lets Box2D make contacts only where one side is a
-// trigger, and, as always in Box2D, only where one side is dynamic (two static colliders never
-// touch). Bodies are placed by setting their transform. Contact begin/end pairs are recorded
-// during Step() (and during Destroy()/SetEnabled(), where Box2D reports the ends of the removed
-// collider's contacts) and handed out by TakeContacts(), which is also when "touching" changes.
+// Nothing is ever pushed. Two colliders make contacts only where one side is a trigger and one
+// side is dynamic (two static colliders never touch), and their layers interact. Bodies are
+// placed by setting their transform. Contact begin/end pairs are recorded during Step() (and
+// during Destroy()/SetEnabled(), which end the removed collider's contacts at once) and handed
+// out by TakeContacts(), which is also when "touching" changes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/PlacedShape.h"
 
 namespace holdline {
 
@@ -45,8 +47,14 @@ struct ColliderDesc {
 
 struct ContactEvent {
   bool begin = true;  // false: the contact ended
-  ColliderId a;       // the two sides, in the order Box2D reported them
+  ColliderId a;       // the side created first
   ColliderId b;
+};
+
+// How far a caller has followed the changes of the layers (see PhysicsWorld::TakeChanges).
+struct ChangeWatch {
+  std::array<uint64_t, 32> seen{};
+  bool started = false;
 };
 
 class PhysicsWorld {
@@ -85,8 +93,8 @@ class PhysicsWorld {
   const ColliderDesc& Desc(ColliderId id) const;
   uint64_t Owner(ColliderId id) const;
 
-  // Advances contacts by one step of `seconds`.
-  void Step(float seconds);
+  // Finds the contacts that began or ended since the previous step.
+  void Step();
   // Contact events recorded since the last call, in the order they happened. Taking them is
   // dispatching them: IsTouching() follows the events handed out.
   std::vector<ContactEvent> TakeContacts();
@@ -106,6 +114,11 @@ class PhysicsWorld {
   // collider on it is created, destroyed, moved, resized or switched on or off, so a caller can
   // cache what it derived from those colliders and know when it is stale.
   uint64_t ChangeCount(LayerMask mask) const;
+  // Appends to `areas` the box of every place where a collider on a layer of `mask` appeared,
+  // disappeared, moved from or to, or changed its size since the last call with `watch`, and moves
+  // the watch on. Returns false on the first call and when the world no longer remembers all of
+  // it: then the caller must take everything on those layers as changed. A watch follows one mask.
+  bool TakeChanges(ChangeWatch& watch, LayerMask mask, std::vector<Bounds>& areas) const;
 
  private:
   struct Impl;

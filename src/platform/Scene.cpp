@@ -71,6 +71,7 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
   if (source.colliderDesc_) {
     copy.colliderDesc_ = source.colliderDesc_;
     copy.colliderDesc_->owner = copy.id_.Packed();
+    copy.MarkColliderBranch();
   }
   for (const auto& b : source.behaviours_) {
     std::unique_ptr<Behaviour> clone = b->Clone();
@@ -638,7 +639,7 @@ void Scene::RunFrame(const FrameInput& in) {
     RunPending();
     ForEachBehaviour([](Behaviour& b) { b.OnPhysicsTick(); });
     routines_.RunPhysicsTick(time_.PhysicsTickCount());
-    physics_.Step(time_.FixedDeltaTime());
+    physics_.Step();
     DispatchContacts(physics_.TakeContacts());
     time_.EndPhysicsTick();
   }

@@ -27,10 +27,10 @@ class PhysicsTest : public ::testing::Test {
     return world.Create(desc, at, degrees);
   }
   std::vector<ContactEvent> StepAndTake() {
-    world.Step(0.02f);
+    world.Step();
     return world.TakeContacts();
   }
-  // True when the event is between x and y, whichever order Box2D reported them in.
+  // True when the event is between x and y, in either order.
   static bool Between(const ContactEvent& e, ColliderId x, ColliderId y) {
     return (e.a == x && e.b == y) || (e.a == y && e.b == x);
   }
@@ -64,7 +64,7 @@ TEST_F(PhysicsTest, TeleportedBodyThroughTriggerGivesOneBeginAndOneEnd) {
 TEST_F(PhysicsTest, TouchingFollowsEventsHandedOutNotTheStep) {
   const ColliderId trigger = Circle({0, 0}, 1.0f, true, false);
   const ColliderId enemy = Circle({0.5f, 0}, 0.25f, false, true);
-  world.Step(0.02f);
+  world.Step();
   EXPECT_FALSE(world.IsTouching(trigger, enemy));
   ASSERT_EQ(world.TakeContacts().size(), 1u);
   EXPECT_TRUE(world.IsTouching(trigger, enemy));
@@ -94,7 +94,7 @@ TEST_F(PhysicsTest, DestroyingABodyInsideATriggerEndsItsContact) {
 TEST_F(PhysicsTest, BeginAndEndBothPendingWhenDestroyedBeforeTaking) {
   const ColliderId trigger = Circle({0, 0}, 1.0f, true, false);
   const ColliderId enemy = Circle({0.5f, 0}, 0.25f, false, true);
-  world.Step(0.02f);
+  world.Step();
   world.Destroy(enemy);
   const std::vector<ContactEvent> events = world.TakeContacts();
   ASSERT_EQ(events.size(), 2u);
@@ -370,6 +370,37 @@ TEST_F(PhysicsTest, LayersAreNamedOnceAndMaskTheirBits) {
   for (int i = 3; i < 32; ++i) EXPECT_EQ(world.Layer("L" + std::to_string(i)), i);
   const ColliderId top = Circle({0, 0}, 1.0f, false, false, 31);
   EXPECT_EQ(world.QueryPoint({0, 0}, LayerMask{1} << 31), (std::vector<ColliderId>{top}));
+}
+
+TEST_F(PhysicsTest, ChangeJournalGivesTheBoxesChangedSinceTheWatchLastLooked) {
+  const int towers = world.Layer("Tower");
+  const int enemies = world.Layer("Enemy");
+  const LayerMask mask = LayerMask{1} << towers;
+  ChangeWatch watch;
+  std::vector<Bounds> areas;
+  const ColliderId tower = Box({2, 3}, {1, 1}, towers);
+  EXPECT_FALSE(world.TakeChanges(watch, mask, areas)) << "a first look knows nothing yet";
+
+  world.SetTransform(tower, {4, 3}, 0.0f);
+  Circle({0, 0}, 0.5f, false, true, enemies);  // another layer: not in this watch's news
+  ASSERT_TRUE(world.TakeChanges(watch, mask, areas));
+  ASSERT_EQ(areas.size(), 2u);
+  EXPECT_TRUE(areas[0].Contains({2, 3}) && !areas[0].Contains({4, 3})) << "where it stood";
+  EXPECT_TRUE(areas[1].Contains({4, 3}) && !areas[1].Contains({2, 3})) << "where it stands";
+
+  areas.clear();
+  world.SetEnabled(tower, false);
+  world.Destroy(tower);  // a switched-off collider leaves no area behind
+  ASSERT_TRUE(world.TakeChanges(watch, mask, areas));
+  EXPECT_EQ(areas.size(), 1u);
+
+  // More changes than the world remembers: the watch must start over.
+  const ColliderId busy = Box({0, 0}, {1, 1}, towers);
+  for (int i = 1; i <= 100; ++i) world.SetTransform(busy, {0, static_cast<float>(i)}, 0.0f);
+  areas.clear();
+  EXPECT_FALSE(world.TakeChanges(watch, mask, areas));
+  EXPECT_TRUE(world.TakeChanges(watch, mask, areas));
+  EXPECT_TRUE(areas.empty());
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+// A collider's shape where it stands in the world: a circle or a rotated box, with the exact
+// overlap tests the physics layer uses for queries and for trigger contacts alike. Touching edges
+// count as overlapping, so a point on a box's edge is inside it.
+#pragma once
+
+#include "platform/Math.h"
+
+namespace holdline {
+
+// An axis-aligned box, `min` to `max` inclusive.
+struct Bounds {
+  Vec2 min;
+  Vec2 max;
+  bool Overlaps(const Bounds& other) const {
+    return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y && other.min.y <= max.y;
+  }
+  bool Contains(Vec2 p) const { return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y; }
+};
+
+struct PlacedShape {
+  // `offset` turns with the body, as the shape does; `halfSize` is used by boxes only.
+  static PlacedShape Circle(Vec2 position, float degrees, Vec2 offset, float radius);
+  static PlacedShape Box(Vec2 position, float degrees, Vec2 offset, Vec2 halfSize);
+
+  bool Contains(Vec2 point) const;
+  bool Overlaps(const PlacedShape& other) const;
+  // A distance the two may move (together, at any of their points) without Overlaps changing its
+  // answer. Never more than the truth; zero where no cheap bound is known (two boxes).
+  float Margin(const PlacedShape& other) const;
+  // How far any point of the shape can be from where it was in `before`.
+  float Travel(const PlacedShape& before) const;
+  Bounds BoundingBox() const;
+
+  bool circle = true;
+  Vec2 centre;
+  float cos = 1.0f;  // the box's rotation
+  float sin = 0.0f;
+  float radius = 0.0f;
+  Vec2 halfSize;
+};
+
+}  // namespace holdline
