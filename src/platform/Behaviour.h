@@ -9,9 +9,12 @@
 // Derive from BehaviourOf<YourClass> so templates can copy the behaviour with its fields.
 #pragma once
 
+#include <cassert>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/ObjectId.h"
 #include "platform/Physics.h"
@@ -72,6 +75,11 @@ class Behaviour {
 
   // A copy with the same field values, not attached to any object (for templates).
   virtual std::unique_ptr<Behaviour> Clone() const = 0;
+
+  // The walked hooks (frame, physics tick, app pause) the class overrides, so the scene's walks pass over
+  // the objects that have nothing to do then. A class not made through BehaviourOf gets them all.
+  enum Hook : uint8_t { kOnFrame = 1, kOnPhysicsTick = 2, kOnAppPause = 4, kEveryHook = 0xFF };
+  virtual uint8_t Hooks() const { return kEveryHook; }
   // Points the references this behaviour holds into its own template tree at the copy's objects.
   virtual void RemapRefs(const RefRemap& /*remap*/) {}
 
@@ -98,6 +106,19 @@ class BehaviourOf : public Behaviour {
  public:
   std::unique_ptr<Behaviour> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  uint8_t Hooks() const override {
+    assert(typeid(*this) == typeid(Derived) &&
+           "a class derived from a behaviour must name itself in BehaviourOf");
+    uint8_t hooks = 0;
+    // A member not overridden is still the base class's, and so is its pointer's type.
+    if constexpr (!std::is_same_v<decltype(&Derived::OnFrame), decltype(&Behaviour::OnFrame)>)
+      hooks |= kOnFrame;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnPhysicsTick), decltype(&Behaviour::OnPhysicsTick)>)
+      hooks |= kOnPhysicsTick;
+    if constexpr (!std::is_same_v<decltype(&Derived::OnAppPause), decltype(&Behaviour::OnAppPause)>)
+      hooks |= kOnAppPause;
+    return hooks;
   }
 };
 

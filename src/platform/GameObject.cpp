@@ -145,7 +145,7 @@ Behaviour& GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
   behaviours_.push_back(std::move(behaviour));
   Behaviour& added = *behaviours_.back();
   if (!isTemplate_) {
-    if (behaviours_.size() == 1) scene_->NoteBehaviour(*this);
+    scene_->NoteBehaviour(*this, added.Hooks());
     scene_->QueueCreation(*this, added.slot_);
   }
   return added;

@@ -79,7 +79,11 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
     clone->slot_ = static_cast<uint32_t>(copy.behaviours_.size());
     copy.behaviours_.push_back(std::move(clone));
   }
-  if (!copy.behaviours_.empty()) NoteBehaviour(copy);
+  if (!copy.behaviours_.empty()) {
+    uint8_t hooks = 0;
+    for (const auto& b : copy.behaviours_) hooks |= b->Hooks();
+    NoteBehaviour(copy, hooks);
+  }
   const ObjectId copyId = copy.id_;
   // Copy the children list first: creating objects never moves the others.
   const std::vector<ObjectId> children = source.children_;
@@ -161,23 +165,25 @@ void Scene::TakeContactsAsDeferred() {
   }
 }
 
-void Scene::NoteBehaviour(GameObject& object) {
+void Scene::NoteBehaviour(GameObject& object, uint8_t hooks) {
   if (object.isTemplate_) return;
   const uint64_t serial = object.creationSerial_;
-  if (behaving_.empty() || behaving_.back().object->creationSerial_ < serial) {
-    behaving_.push_back({object.id_, &object});
+  if (behaving_.empty() || behaving_.back().serial < serial) {
+    behaving_.push_back({object.id_, &object, serial, hooks});
     return;
   }
   // An older object given a behaviour later: into its place in creation order.
   const auto at = behaving_.begin() + static_cast<std::ptrdiff_t>(BehavingIndex(object));
-  if (at != behaving_.end() && at->object == &object) return;
-  behaving_.insert(at, {object.id_, &object});
+  if (at != behaving_.end() && at->object == &object) {
+    at->hooks |= hooks;
+    return;
+  }
+  behaving_.insert(at, {object.id_, &object, serial, hooks});
 }
 
 size_t Scene::BehavingIndex(const GameObject& object) const {
-  const auto at =
-      std::lower_bound(behaving_.begin(), behaving_.end(), object.creationSerial_,
-                       [](const Entry& e, uint64_t serial) { return e.object->creationSerial_ < serial; });
+  const auto at = std::lower_bound(behaving_.begin(), behaving_.end(), object.creationSerial_,
+                                   [](const Behaving& e, uint64_t serial) { return e.serial < serial; });
   return static_cast<size_t>(at - behaving_.begin());
 }
 
@@ -355,7 +361,7 @@ void Scene::FlushDestruction() {
         o->flushed_ = true;
         TagMembers(o->tag_).stale = true;
       }
-    const auto flushed = [](const Entry& e) { return e.object->flushed_; };
+    const auto flushed = [](const auto& e) { return e.object->flushed_; };
     std::erase_if(order_, flushed);
     std::erase_if(behaving_, flushed);
     for (auto& tagged : tagged_) {
@@ -527,14 +533,15 @@ ObjectId Scene::HitTest(Vec2 screen) const {
 // --- The frame --------------------------------------------------------------------------------
 
 template <class F>
-void Scene::ForEachBehaviour(F&& f) {
+void Scene::ForEachBehaviour(uint8_t hook, F&& f) {
   // Only objects with behaviours: most (texts, bars, effects, the parts of a tower) have none.
   // The walk covers the objects that existed when it began, as a walk over every object would.
   if (behaving_.empty()) return;
-  const uint64_t last = behaving_.back().object->creationSerial_;
+  const uint64_t last = behaving_.back().serial;
   for (size_t i = 0; i < behaving_.size(); ++i) {
+    if (behaving_[i].serial > last) break;
+    if (!(behaving_[i].hooks & hook)) continue;
     GameObject* o = behaving_[i].object;
-    if (o->creationSerial_ > last) break;
     if (Eligible(*o)) {
       for (size_t j = 0; j < o->behaviours_.size(); ++j) {
         Behaviour& b = *o->behaviours_[j];
@@ -629,7 +636,7 @@ void Scene::RunFrame(const FrameInput& in) {
   RunPending();
   if (in.appPaused) {
     platform_.paused = *in.appPaused;
-    ForEachBehaviour([&](Behaviour& b) { b.OnAppPause(*in.appPaused); });
+    ForEachBehaviour(Behaviour::kOnAppPause, [&](Behaviour& b) { b.OnAppPause(*in.appPaused); });
     RunPending();
   }
   DispatchPointer(in);
@@ -637,7 +644,7 @@ void Scene::RunFrame(const FrameInput& in) {
   // 2. Physics ticks due.
   while (time_.BeginPhysicsTick()) {
     RunPending();
-    ForEachBehaviour([](Behaviour& b) { b.OnPhysicsTick(); });
+    ForEachBehaviour(Behaviour::kOnPhysicsTick, [](Behaviour& b) { b.OnPhysicsTick(); });
     routines_.RunPhysicsTick(time_.PhysicsTickCount());
     physics_.Step();
     DispatchContacts(physics_.TakeContacts());
@@ -646,7 +653,7 @@ void Scene::RunFrame(const FrameInput& in) {
 
   // 3. Frame ticks.
   RunPending();
-  ForEachBehaviour([](Behaviour& b) { b.OnFrame(); });
+  ForEachBehaviour(Behaviour::kOnFrame, [](Behaviour& b) { b.OnFrame(); });
 
   // 4. Answers, routines, timers, delayed destructions.
   if (services_) services_->Pump();

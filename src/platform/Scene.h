@@ -153,7 +153,8 @@ class Scene {
                     std::vector<std::pair<ObjectId, ObjectId>>& map);
   void QueueCreation(const GameObject& object, uint32_t slot);
   // Lists a scene object that has just got its first behaviour among the ones the frame walks.
-  void NoteBehaviour(GameObject& object);
+  // Enters the object in the behaviour walks, or adds `hooks` to its entry there.
+  void NoteBehaviour(GameObject& object, uint8_t hooks);
   // Where the object stands, or would stand, in behaving_.
   size_t BehavingIndex(const GameObject& object) const;
   void ActivationChanged(GameObject& root);
@@ -167,7 +168,7 @@ class Scene {
   void FlushDestruction();
   bool Eligible(const GameObject& object) const;
   template <class F>
-  void ForEachBehaviour(F&& f);
+  void ForEachBehaviour(uint8_t hook, F&& f);
   void CollectSubtree(ObjectId id, std::vector<ObjectId>& out) const;
   // Moves a scene object from the list of `oldTag` to the list of its tag.
   void Retag(GameObject& object, std::string_view oldTag);
@@ -192,8 +193,15 @@ class Scene {
     ObjectId id;
     GameObject* object;
   };
-  std::vector<Entry> order_;     // scene objects in creation order
-  std::vector<Entry> behaving_;  // those of them that carry a behaviour, in creation order
+  std::vector<Entry> order_;  // scene objects in creation order
+  // A scene object that carries behaviours, with what the walks need to pass over it unread.
+  struct Behaving {
+    ObjectId id;
+    GameObject* object;
+    uint64_t serial;  // its creation serial
+    uint8_t hooks;    // the Behaviour::Hook bits of all its behaviours
+  };
+  std::vector<Behaving> behaving_;  // in creation order
   // Every scene object listed under its tag (the empty one too), in creation order, so a search
   // by tag reads only the objects that carry it.
   struct TagList {

@@ -3,6 +3,7 @@
 // behaves as a walk over every object would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -58,6 +59,40 @@ TEST_F(SceneTest, ABehaviourGivenToAnOlderObjectMidWalkTicksFromTheNextFrameAndN
   Frames(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"older:create", "older:start", "older:frame", "adder:frame",
                                                "later:frame"}));
+}
+
+// Each walk passes over the objects whose behaviours do not override its hook, and only those:
+// an object later given a second behaviour that does override it joins that walk.
+class PauseOnly : public BehaviourOf<PauseOnly> {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  void OnAppPause(bool paused) override { journal->push_back(paused ? "pause" : "resume"); }
+};
+class TickOnly : public BehaviourOf<TickOnly> {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  void OnPhysicsTick() override { journal->push_back("tick"); }
+};
+
+TEST_F(SceneTest, EachWalkReachesTheBehavioursThatOverrideItsHook) {
+  std::vector<std::string> journal;
+  GameObject& listener = scene.Create("listener");
+  listener.Add<PauseOnly>().journal = &journal;
+  GameObject& ticker = scene.Create("ticker");
+  ticker.Add<PauseOnly>().journal = &journal;
+  Frames(1);
+  journal.clear();
+  FrameInput pause;
+  pause.appPaused = true;
+  Frames(1, pause);
+  EXPECT_EQ(journal, (std::vector<std::string>{"pause", "pause"}));
+
+  ticker.Add<TickOnly>().journal = &journal;
+  Frames(1);
+  journal.clear();
+  Frames(3);
+  EXPECT_FALSE(journal.empty());
+  EXPECT_TRUE(std::all_of(journal.begin(), journal.end(), [](const std::string& e) { return e == "tick"; }));
 }
 
 }  // namespace
