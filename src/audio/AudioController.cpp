@@ -24,7 +24,7 @@ bool SameClip(const AudioClip& a, const AudioClip& b) {
 // The source on a listed object, or null once the object or its source is gone.
 SoundSource* SourceOf(const ObjectRef& ref) {
   GameObject* o = ref.Get();
-  return o && o->sound ? &*o->sound : nullptr;
+  return o ? o->sound() : nullptr;
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ void GameController::SetCharacteristicsMenu() {
 void GameController::AddingNewTower(ObjectId tower) {
   lastTower = ObjectRef(scene(), tower);
   if (NewTower.Count() > 0) NewTower.Raise(false);
-  if (GameObject* sound = newTowerSound.Get(); sound && sound->sound) sound->sound->PlayFrom(0.05f);
+  if (GameObject* sound = newTowerSound.Get(); sound && sound->sound()) sound->sound()->PlayFrom(0.05f);
 }
 
 void GameController::LinkGround() {

@@ -36,7 +36,7 @@ void GameController::SubtractLife() {
     text->color = Color{0.9f, 0.0f, 0.0f, 1.0f};
   currentLives = currentLives - 1;
   SetText(livesText, IntText(currentLives));
-  if (GameObject* sound = missSound.Get(); sound && sound->sound) sound->sound->Play();
+  if (GameObject* sound = missSound.Get(); sound && sound->sound()) sound->sound()->Play();
   // Exactly 0: an enemy that arrives after the game was lost takes the count below 0 without a
   // second game over.
   if (currentLives == 0) GameOver();

@@ -151,6 +151,13 @@ Behaviour& GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
   return added;
 }
 
+SoundSource& GameObject::SetSound(SoundSource source) {
+  const bool first = !sound_;
+  sound_ = std::move(source);
+  if (first && !isTemplate_) scene_->NoteSound(*this);
+  return *sound_;
+}
+
 void GameObject::MarkColliderBranch() {
   for (GameObject* o = this; o && !o->colliderBranch_; o = scene_->Get(o->parent_)) o->colliderBranch_ = true;
 }

@@ -78,8 +78,12 @@ class GameObject {
   std::optional<Sprite> sprite;
   std::optional<WorldText> text;
   std::optional<ParticleEmitter> particles;
-  std::optional<SoundSource> sound;
   std::optional<UiElement> ui;
+  // The sound source, null when the object has none. Set through SetSound, so the scene knows
+  // which objects' sounds to advance each frame without reading the others.
+  SoundSource* sound() { return sound_ ? &*sound_ : nullptr; }
+  const SoundSource* sound() const { return sound_ ? &*sound_ : nullptr; }
+  SoundSource& SetSound(SoundSource source = {});
 
   // The collider, created in the physics world while the object is in the scene and shown.
   void SetCollider(const ColliderDesc& desc);
@@ -115,6 +119,7 @@ class GameObject {
   // Something in this subtree has a collider description (never cleared, so it may be stale
   // the safe way): moving a branch without one need not visit it for colliders.
   bool colliderBranch_ = false;
+  std::optional<SoundSource> sound_;
   uint64_t creationSerial_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/RoutineScheduler.h"
 
+#include <algorithm>
+
 #include <cassert>
 
 #include "platform/GameTime.h"
@@ -32,6 +34,7 @@ RoutineHandle RoutineScheduler::Start(const Behaviour& owner, Routine routine, b
   s.coroutine = h;
   s.owner = &owner;
   s.timer = timer;
+  byOwner_[&owner].push_back(index);
   h.promise().scheduler = this;
   h.promise().slot = index;
   ++live_;
@@ -55,7 +58,12 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAll(const Behaviour& owner, bool timersOnly) {
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
+  const auto it = byOwner_.find(&owner);
+  if (it == byOwner_.end()) return;
+  // In slot order, as a walk over every slot would stop them; a stop may change the list.
+  std::vector<uint32_t> mine = it->second;
+  std::sort(mine.begin(), mine.end());
+  for (uint32_t i : mine) {
     const Slot& s = slots_[i];
     if (slots_.Live(i) && s.owner == &owner && (!timersOnly || s.timer)) Stop({i, slots_.Generation(i)});
   }
@@ -77,6 +85,10 @@ void RoutineScheduler::Finish(uint32_t index) {
   s.coroutine.destroy();
   std::vector<uint32_t> waiters;
   waiters.swap(s.waiters);
+  if (const auto it = byOwner_.find(s.owner); it != byOwner_.end()) {
+    std::erase(it->second, index);
+    if (it->second.empty()) byOwner_.erase(it);
+  }
   slots_.Release(index);
   --live_;
   for (size_t i = 0; i + 1 < waiters.size(); i += 2) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <queue>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Routine.h"
@@ -81,6 +82,8 @@ class RoutineScheduler {
   std::vector<std::pair<uint32_t, uint32_t>> endedWaiters_;  // woken by a stopped routine, next frame
   uint64_t nextOrder_ = 0;
   size_t live_ = 0;
+  // The live routines of each owner, so stopping an object's routines does not read every slot.
+  std::unordered_map<const Behaviour*, std::vector<uint32_t>> byOwner_;
 };
 
 }  // namespace holdline

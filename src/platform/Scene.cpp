@@ -66,7 +66,7 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
   copy.text = source.text;
   copy.particles = source.particles;
   if (copy.particles) copy.particles->startTime = time_.Time();  // an effect starts when it is made
-  copy.sound = source.sound;
+  if (source.sound_) copy.SetSound(*source.sound_);
   copy.ui = source.ui;
   if (source.colliderDesc_) {
     copy.colliderDesc_ = source.colliderDesc_;
@@ -163,6 +163,13 @@ void Scene::TakeContactsAsDeferred() {
     deferredEnds_.push_back({a, Contact{b, ob ? ob->tag_ : std::string(), e.b, e.a}});
     deferredEnds_.push_back({b, Contact{a, oa ? oa->tag_ : std::string(), e.a, e.b}});
   }
+}
+
+void Scene::NoteSound(GameObject& object) {
+  const uint64_t serial = object.creationSerial_;
+  const auto at = std::lower_bound(sounding_.begin(), sounding_.end(), serial,
+                                   [](const Entry& e, uint64_t s) { return e.object->creationSerial_ < s; });
+  sounding_.insert(at, {object.id_, &object});
 }
 
 void Scene::NoteBehaviour(GameObject& object, uint8_t hooks) {
@@ -355,19 +362,52 @@ void Scene::FlushDestruction() {
         if (b.created_) b.OnDestroy();
       }
     }
-    // Out of the walks first, while the objects can still be read (no lookup per entry).
+    // Out of the walks first. Every list is in creation order, so the doomed objects, put in
+    // that order too, are found by one search for the first and then met in turn: the objects
+    // that stay are not read, and the entries before the first doomed one are not even moved.
+    std::vector<const GameObject*> gone;
+    gone.reserve(doomed.size());
     for (ObjectId id : doomed)
       if (GameObject* o = Get(id)) {
         o->flushed_ = true;
         TagMembers(o->tag_).stale = true;
+        gone.push_back(o);
       }
-    const auto flushed = [](const auto& e) { return e.object->flushed_; };
-    std::erase_if(order_, flushed);
-    std::erase_if(behaving_, flushed);
-    for (auto& tagged : tagged_) {
-      TagList& list = tagged.second;
+    std::sort(gone.begin(), gone.end(), [](const GameObject* x, const GameObject* y) {
+      return x->creationSerial_ < y->creationSerial_;
+    });
+    // Removes the entries of `leaving` (in creation order, every one of them in `list`).
+    const auto erase = [](auto& list, const std::vector<const GameObject*>& leaving) {
+      if (leaving.empty()) return;
+      auto write =
+          std::lower_bound(list.begin(), list.end(), leaving.front()->creationSerial_,
+                           [](const auto& e, uint64_t serial) { return e.object->creationSerial_ < serial; });
+      size_t next = 0;
+      for (auto read = write; read != list.end(); ++read) {
+        if (next < leaving.size() && read->object == leaving[next]) {
+          ++next;
+          continue;
+        }
+        *write++ = *read;
+      }
+      assert(next == leaving.size() && "a doomed object missing from a walk list");
+      list.erase(write, list.end());
+    };
+    erase(order_, gone);
+    std::vector<const GameObject*> subset;
+    for (const GameObject* o : gone)
+      if (o->sound_) subset.push_back(o);
+    erase(sounding_, subset);
+    subset.clear();
+    for (const GameObject* o : gone)
+      if (!o->behaviours_.empty()) subset.push_back(o);
+    erase(behaving_, subset);
+    for (auto& [tag, list] : tagged_) {
       if (!list.stale) continue;
-      std::erase_if(list.members, flushed);
+      subset.clear();
+      for (const GameObject* o : gone)
+        if (o->tag_ == tag) subset.push_back(o);
+      erase(list.members, subset);
       list.stale = false;
     }
     for (ObjectId id : doomed) {
@@ -671,8 +711,7 @@ void Scene::RunFrame(const FrameInput& in) {
     for (const DelayedDestroy& d : due) Destroy(d.id);
   }
   const float unscaled = time_.UnscaledDeltaTime();
-  for (const Entry& e : order_)
-    if (e.object->sound) e.object->sound->Advance(unscaled);
+  for (const Entry& e : sounding_) e.object->sound_->Advance(unscaled);
 
   // 5. Drawing.
   if (onDraw) onDraw();

@@ -153,6 +153,8 @@ class Scene {
                     std::vector<std::pair<ObjectId, ObjectId>>& map);
   void QueueCreation(const GameObject& object, uint32_t slot);
   // Lists a scene object that has just got its first behaviour among the ones the frame walks.
+  // Enters a scene object given a sound in the list of sounds advanced each frame.
+  void NoteSound(GameObject& object);
   // Enters the object in the behaviour walks, or adds `hooks` to its entry there.
   void NoteBehaviour(GameObject& object, uint8_t hooks);
   // Where the object stands, or would stand, in behaving_.
@@ -193,7 +195,8 @@ class Scene {
     ObjectId id;
     GameObject* object;
   };
-  std::vector<Entry> order_;  // scene objects in creation order
+  std::vector<Entry> order_;     // scene objects in creation order
+  std::vector<Entry> sounding_;  // those of them with a sound source, in creation order
   // A scene object that carries behaviours, with what the walks need to pass over it unread.
   struct Behaving {
     ObjectId id;

@@ -428,8 +428,8 @@ void Builder::Controller(const ServicesConfig& services) {
 
   auto sound = [&](const char* name, const char* clip, float length) {
     GameObject& s = scene_.Create(name, o.id());
-    s.sound = SoundSource{};
-    s.sound->clip = AudioClip{clip, length};
+    s.SetSound();
+    s.sound()->clip = AudioClip{clip, length};
     return ObjectRef(s);
   };
   g.missSound = sound("missSound", "miss", 0.4f);
@@ -469,11 +469,11 @@ void Builder::Audio() {
   audio_ = &a;
 
   GameObject& music = scene_.Create("music", audio.id());
-  music.sound = SoundSource{};
-  music.sound->clip = AudioClip{"music", 16.0f};
-  music.sound->group = MixerGroup::kMusic;
-  music.sound->loop = true;
-  music.sound->Play();
+  music.SetSound();
+  music.sound()->clip = AudioClip{"music", 16.0f};
+  music.sound()->group = MixerGroup::kMusic;
+  music.sound()->loop = true;
+  music.sound()->Play();
 }
 
 void Builder::SoundToggles(ObjectId panel, Vec2 offset, const char* soundsName, const char* musicName,
@@ -824,9 +824,9 @@ void Builder::TowerTemplates(const ServicesConfig& services) {
 
 ObjectRef Builder::SoundChild(GameObject& parent, const char* name, Sound sound) {
   GameObject& s = scene_.CreateTemplate(name, parent.id());
-  s.sound = SoundSource{};
+  s.SetSound();
   const auto index = static_cast<size_t>(sound);
-  s.sound->clip = AudioClip{std::string(kSoundNames[index]), kSoundLengths[index]};
+  s.sound()->clip = AudioClip{std::string(kSoundNames[index]), kSoundLengths[index]};
   return s;
 }
 

@@ -20,7 +20,7 @@ void GameController::SellTower() {
   if (NewTower.Count() > 0) NewTower.Raise(true);
   SetShown(upgradeMenu, false);
   ChangeMoney(tower->currentCost / 2);
-  if (GameObject* sound = sellTowerSound.Get(); sound && sound->sound) sound->sound->PlayFrom(0.05f);
+  if (GameObject* sound = sellTowerSound.Get(); sound && sound->sound()) sound->sound()->PlayFrom(0.05f);
   tower->DestroyThisTower();
 }
 

@@ -159,7 +159,7 @@ Routine TowerController::FireEarthquake() {
       if (EnemyController* enemy = o->Get<EnemyController>()) enemy->Health(currentDamage, false, r < 0.175f);
     }
     SetShown(quakeEffect, true);
-    if (GameObject* q = quakeSound.Get(); q && q->sound) q->sound->Play();
+    if (GameObject* q = quakeSound.Get(); q && q->sound()) q->sound()->Play();
     co_await Wait(length);
     SetShown(quakeEffect, false);
     co_await Wait(CycleWait(currentFireRate) - length);

@@ -19,7 +19,7 @@ class GameSoundTest : public PlayTest {
   void Collect(ObjectId id, std::set<std::string>& names) {
     const GameObject* o = scene().Get(id);
     if (!o) return;
-    if (o->sound) names.insert(o->sound->clip.name);
+    if (o->sound()) names.insert(o->sound()->clip.name);
     for (ObjectId child : o->children()) Collect(child, names);
   }
   std::set<std::string> AllClips() {
@@ -87,7 +87,7 @@ TEST_F(GameSoundTest, ABuildAndATowersShotsAreHeard) {
   const GameObject* tower = scene().Get(scene().FindAllWithTag("Tower").front());
   const SoundSource* shot = nullptr;
   for (ObjectId child : tower->children())
-    if (const GameObject* c = scene().Get(child); c && c->sound) shot = &*c->sound;
+    if (const GameObject* c = scene().Get(child); c && c->sound()) shot = c->sound();
   ASSERT_TRUE(shot);
   for (int i = 0; i < 60 * 30 && shot->playCount == 0; ++i) scene().RunFrame();
   ASSERT_GT(shot->playCount, 0u) << "the gun fired";

@@ -83,11 +83,11 @@ struct AudioRig {
   // A tower's shot source playing `clip`.
   ObjectRef Source(const std::string& name, const std::string& clip) {
     GameObject& s = scene.Create(name);
-    s.sound = SoundSource{};
-    s.sound->clip = AudioClip{clip, kClipLength};
+    s.SetSound();
+    s.sound()->clip = AudioClip{clip, kClipLength};
     return ObjectRef(s);
   }
-  unsigned Plays(const ObjectRef& source) const { return source->sound->playCount; }
+  unsigned Plays(const ObjectRef& source) const { return source->sound()->playCount; }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) scene.RunFrame();
   }
@@ -225,14 +225,14 @@ TEST(AudioControllerTest, ThePoolAllowsAShotWhileAtMostMaxShotSoundsOfItsClipAre
     // A source still sounding starts again from its start when the pool lets the shot through.
     pool.PlaySound(guns[0]);
     rig.Frames(10);
-    ASSERT_TRUE(guns[0]->sound->IsPlaying());
+    ASSERT_TRUE(guns[0]->sound()->IsPlaying());
     pool.PlaySound(guns[0]);
     if (maxShotSounds == 0) {
       EXPECT_EQ(rig.Plays(guns[0]), 2u);
-      EXPECT_GT(guns[0]->sound->position, 0.0f);
+      EXPECT_GT(guns[0]->sound()->position, 0.0f);
     } else {
       EXPECT_EQ(rig.Plays(guns[0]), 3u);
-      EXPECT_EQ(guns[0]->sound->position, 0.0f);
+      EXPECT_EQ(guns[0]->sound()->position, 0.0f);
     }
   }
 }

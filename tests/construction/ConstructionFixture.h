@@ -96,8 +96,8 @@ class ConstructionRig {
           &GameController::fireRateText, &GameController::towerNameText, &GameController::moneyText})
       g.*text = Ui("text", UiKind::kText);
     GameObject& sound = scene.Create("newTowerSound");
-    sound.sound = SoundSource{};
-    sound.sound->clip = AudioClip{"newTower", 0.4f};
+    sound.SetSound();
+    sound.sound()->clip = AudioClip{"newTower", 0.4f};
     g.newTowerSound = sound;
     game = g;
     probe = o.Add<NewTowerProbe>();

@@ -126,7 +126,7 @@ TEST(ConstructionZoneTest, ARegisteredTowerIsTheLastOneAnnouncedAndHeard) {
   EXPECT_EQ(r.Game().lastTower.id(), tower);
   EXPECT_EQ(r.probe->builds, 1);
   EXPECT_EQ(r.probe->sales, 0);
-  const SoundSource& sound = *r.Game().newTowerSound->sound;
+  const SoundSource& sound = *r.Game().newTowerSound->sound();
   EXPECT_TRUE(sound.IsPlaying());
   EXPECT_EQ(sound.position, 0.05f);
 }

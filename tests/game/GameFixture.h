@@ -75,7 +75,7 @@ class GameTest : public ::testing::Test {
     g.enemyTiles->SetLocalPosition({30, 7, 0});
     g.attackDirection = scene.Create("attackDirection");
     GameObject& miss = scene.Create("missSound");
-    miss.sound = SoundSource{};
+    miss.SetSound();
     g.missSound = miss;
     for (ObjectRef GameController::*text :
          {&GameController::moneyText, &GameController::livesText, &GameController::scoreText,

@@ -273,7 +273,7 @@ TEST_F(GameFlowTest, LosingTheLastLifeEndsTheGameOnce) {
   g.ChangeScore(33);
   g.SubtractLife();
   EXPECT_EQ(TextOf(g.livesText), "0");
-  EXPECT_TRUE(g.missSound->sound->IsPlaying());
+  EXPECT_TRUE(g.missSound->sound()->IsPlaying());
   EXPECT_TRUE(Shown(g.gameOverMenu));
   EXPECT_EQ(TextOf(g.gameOverScoreText), "33");
   Frames(1);

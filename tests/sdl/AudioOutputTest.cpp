@@ -18,11 +18,11 @@ class AudioOutputTest : public ::testing::Test {
 
   SoundSource& Source(const char* clip, MixerGroup group = MixerGroup::kSounds, bool loop = false) {
     GameObject& o = scene.Create(clip);
-    o.sound.emplace();
-    o.sound->clip = {clip, synth.DefaultLength(clip)};
-    o.sound->group = group;
-    o.sound->loop = loop;
-    return *o.sound;
+    o.SetSound();
+    o.sound()->clip = {clip, synth.DefaultLength(clip)};
+    o.sound()->group = group;
+    o.sound()->loop = loop;
+    return *o.sound();
   }
 
   int LogLines(const std::string& part) {

@@ -81,7 +81,7 @@ TEST_F(FiringTest, ShotsCarryTheCurrentDamageAndPlayThroughThePool) {
   Enemy({1.5f, 0.0f});
   ASSERT_TRUE(RunUntil([&] { return !Bullets().empty(); }));
   EXPECT_EQ(scene.Get(Bullets().front())->Get<BulletController>()->damage, 12);
-  EXPECT_EQ(tower.shotSound->sound->playCount, 1u);
+  EXPECT_EQ(tower.shotSound->sound()->playCount, 1u);
   EXPECT_EQ(audio->SoundsList().size(), 1u);
 }
 
@@ -95,7 +95,7 @@ TEST_F(TowerTest, EarthquakeIgnoresAirEnemiesAndShakesEveryGroundEnemyInRange) {
     scene.RunFrame();
     ASSERT_FALSE(Shown(quake.quakeEffect));
   }
-  EXPECT_EQ(quake.quakeSound->sound->playCount, 0u);
+  EXPECT_EQ(quake.quakeSound->sound()->playCount, 0u);
   EXPECT_EQ(flyer.currentHp, 1000);
 
   EnemyController& walker = Enemy({0.0f, 1.0f});
@@ -104,7 +104,7 @@ TEST_F(TowerTest, EarthquakeIgnoresAirEnemiesAndShakesEveryGroundEnemyInRange) {
   ASSERT_TRUE(RunUntil([&] { return Shown(quake.quakeEffect); }, 70));
   EXPECT_EQ(walker.currentHp, 990);
   EXPECT_EQ(crawler.currentHp, 990);
-  EXPECT_EQ(quake.quakeSound->sound->playCount, 1u);
+  EXPECT_EQ(quake.quakeSound->sound()->playCount, 1u);
   Seconds(0.1f);
   EXPECT_FALSE(Shown(quake.quakeEffect));
   Seconds(2.0f);  // one quake a second
@@ -398,8 +398,8 @@ TEST_F(TowerTest, SaleRefundsHalfOfWhatWasPaid) {
   g.SellTower();
   EXPECT_EQ(g.currentMoney, money + 12);
   EXPECT_FALSE(Shown(g.upgradeMenu));
-  EXPECT_TRUE(g.sellTowerSound->sound->playing);
-  EXPECT_FLOAT_EQ(g.sellTowerSound->sound->position, 0.05f);
+  EXPECT_TRUE(g.sellTowerSound->sound()->playing);
+  EXPECT_FLOAT_EQ(g.sellTowerSound->sound()->position, 0.05f);
   g.SellTower();  // the same tower, still standing until the end of the frame
   EXPECT_EQ(g.currentMoney, money + 12);
   Frames(1);

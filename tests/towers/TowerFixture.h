@@ -83,8 +83,8 @@ class TowerTest : public ::testing::Test {
     g.buffValue = Ui("buffValue", UiKind::kText, g.buffCanvas.id());
     g.upgradingMenu = Ui("upgradingMenu", UiKind::kPanel, g.upgradeMenu.id(), false);
     GameObject& sell = scene.Create("sellTowerSound");
-    sell.sound = SoundSource{};
-    sell.sound->clip = AudioClip{"sell", 0.4f};
+    sell.SetSound();
+    sell.sound()->clip = AudioClip{"sell", 0.4f};
     g.sellTowerSound = sell;
     game = g;
 
@@ -177,8 +177,8 @@ class TowerTest : public ::testing::Test {
     if (setup.mode == Mode::kEarthquake) {
       t.quakeEffect = child("quakeEffect", false);
       GameObject& sound = child("quakeSound", true);
-      sound.sound = SoundSource{};
-      sound.sound->clip = AudioClip{"quake", 0.3f};
+      sound.SetSound();
+      sound.sound()->clip = AudioClip{"quake", 0.3f};
       t.quakeSound = sound;
     }
     if (setup.mode == Mode::kShooting) {
@@ -196,8 +196,8 @@ class TowerTest : public ::testing::Test {
         t.spawnPoints.emplace_back(point);
       }
       GameObject& sound = child("shotSound", true);
-      sound.sound = SoundSource{};
-      sound.sound->clip = AudioClip{"shot", 0.2f};
+      sound.SetSound();
+      sound.sound()->clip = AudioClip{"shot", 0.2f};
       t.shotSound = sound;
       t.bullet = ObjectRef(scene, setup.bullet ? setup.bullet : BulletTemplate());
     }

@@ -207,9 +207,9 @@ void AudioOutput::Sync(Scene& scene) {
   for (auto& [id, track] : tracks_) track.seen = false;
   for (ObjectId id : scene.Objects()) {
     const GameObject* o = scene.Get(id);
-    if (!o || !o->sound) continue;
+    if (!o || !o->sound()) continue;
     auto [it, fresh] = tracks_.try_emplace(id.Packed());
-    Follow(id.Packed(), it->second, *o->sound, fresh);
+    Follow(id.Packed(), it->second, *o->sound(), fresh);
   }
   // Objects whose removal was requested this frame are out of Objects() but still readable:
   // a sound they started just now is still heard. Once gone, only their loops stop.
@@ -217,8 +217,8 @@ void AudioOutput::Sync(Scene& scene) {
     auto& [id, track] = *it;
     if (!track.seen) {
       const GameObject* o = scene.Get(ObjectId::FromPacked(id));
-      if (o && o->sound) {
-        Follow(id, track, *o->sound, false);
+      if (o && o->sound()) {
+        Follow(id, track, *o->sound(), false);
       } else {
         if (track.loop) Stop(id, track);
         it = tracks_.erase(it);
