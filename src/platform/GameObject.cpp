@@ -21,7 +21,7 @@ float SafeDivide(float a, float b) {
 }  // namespace
 
 GameObject::GameObject(Scene& scene, ObjectId id, std::string name, bool isTemplate)
-    : scene_(&scene), id_(id), name_(std::move(name)), isTemplate_(isTemplate) {}
+    : scene_(&scene), id_(id), isTemplate_(isTemplate), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -59,7 +59,7 @@ void GameObject::SetParent(ObjectId parent) {
   if (GameObject* p = scene_->Get(parent)) {
     parent_ = parent;
     p->children_.push_back(id_);
-    if (colliderBranch_) p->MarkColliderBranch();
+    if (colliderDesc_ || collidersBelow_) MarkColliderBranch();
   }
   SetPosition(position);
   SetRotation(rotation);
@@ -159,12 +159,14 @@ SoundSource& GameObject::SetSound(SoundSource source) {
 }
 
 void GameObject::MarkColliderBranch() {
-  for (GameObject* o = this; o && !o->colliderBranch_; o = scene_->Get(o->parent_)) o->colliderBranch_ = true;
+  for (GameObject* o = scene_->Get(parent_); o && !o->collidersBelow_; o = scene_->Get(o->parent_))
+    o->collidersBelow_ = true;
 }
 
 void GameObject::SyncColliderTransforms() {
-  if (isTemplate_ || !colliderBranch_) return;
+  if (isTemplate_) return;
   if (collider_) scene_->physics().SetTransform(collider_, Position().xy(), Rotation().EulerZ());
+  if (!collidersBelow_) return;
   for (ObjectId c : children_)
     if (GameObject* o = scene_->Get(c)) o->SyncColliderTransforms();
 }

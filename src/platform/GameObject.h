@@ -74,11 +74,8 @@ class GameObject {
   T& Add();
   const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
 
-  // Built-in components; empty when the object has none.
-  std::optional<Sprite> sprite;
-  std::optional<WorldText> text;
-  std::optional<ParticleEmitter> particles;
-  std::optional<UiElement> ui;
+  // Built-in components (sprite, text, particles, ui) are declared below, after the state the
+  // frame reads, so that state shares the object's first cache lines.
   // The sound source, null when the object has none. Set through SetSound, so the scene knows
   // which objects' sounds to advance each frame without reading the others.
   SoundSource* sound() { return sound_ ? &*sound_ : nullptr; }
@@ -96,31 +93,41 @@ class GameObject {
   friend class Scene;
   Behaviour& AddBehaviour(std::unique_ptr<Behaviour> behaviour);
   void SyncColliderTransforms();
-  // Marks this object and its ancestors as a branch that holds a collider description.
+  // Tells this object's ancestors that a collider description lies below them.
   void MarkColliderBranch();
   Vec3 ParentToWorld(Vec3 local) const;
 
+  // What every frame reads first, together: a walk or a move touches two cache lines, not the
+  // whole object.
   Scene* scene_;
   ObjectId id_;
-  std::string name_;
-  std::string tag_;
+  ObjectId parent_;
+  ColliderId collider_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
   bool isTemplate_;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
   bool flushed_ = false;  // freed by the end-of-frame flush under way
-  ObjectId parent_;
-  std::vector<ObjectId> children_;
-  Vec3 localPosition_{};
-  Quat localRotation_{};
-  Vec3 localScale_{1.0f, 1.0f, 1.0f};
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
-  std::optional<ColliderDesc> colliderDesc_;
-  ColliderId collider_;
-  // Something in this subtree has a collider description (never cleared, so it may be stale
-  // the safe way): moving a branch without one need not visit it for colliders.
-  bool colliderBranch_ = false;
-  std::optional<SoundSource> sound_;
+  // Something below this object has a collider description (never cleared, so it may be stale
+  // the safe way): a move need not visit the children of an object without one.
+  bool collidersBelow_ = false;
   uint64_t creationSerial_ = 0;
+  std::vector<ObjectId> children_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+
+  std::string name_;
+  std::string tag_;
+  std::optional<ColliderDesc> colliderDesc_;
+  std::optional<SoundSource> sound_;
+
+ public:
+  // Built-in components; empty when the object has none.
+  std::optional<Sprite> sprite;
+  std::optional<WorldText> text;
+  std::optional<ParticleEmitter> particles;
+  std::optional<UiElement> ui;
 };
 
 template <class T>

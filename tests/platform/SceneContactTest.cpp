@@ -96,5 +96,27 @@ TEST_F(ContactTest, HidingAnObjectEndsItsContactsAfterTheFrame) {
   EXPECT_EQ(Count(journal, "range:begin:Enemy"), 1);
 }
 
+// A move reaches the colliders below the moved object however deep they are, and whenever they
+// came there: given to a child later, or carried in by a new parent.
+TEST_F(SceneTest, CollidersBelowAMovedObjectMoveWithIt) {
+  const LayerMask all = ~LayerMask{0};
+  GameObject& root = scene.Create("root");
+  GameObject& middle = scene.Create("middle", root.id());
+  GameObject& leaf = scene.Create("leaf", middle.id());
+  leaf.SetCollider({ColliderShape::kCircle, 0.25f, {}, {}, false, false, 0});
+  GameObject& bare = scene.Create("bare", root.id());  // nothing with a collider below it yet
+  GameObject& other = scene.Create("other");
+  GameObject& carried = scene.Create("carried", other.id());
+  carried.SetCollider({ColliderShape::kCircle, 0.25f, {}, {}, false, false, 0});
+  other.SetPosition({-5, 0});
+  other.SetParent(bare.id());
+
+  root.SetPosition({10, 0});
+  EXPECT_EQ(scene.OverlapPoint({10, 0}, all), (std::vector<ObjectId>{leaf.id()}));
+  EXPECT_EQ(scene.OverlapPoint({5, 0}, all), (std::vector<ObjectId>{carried.id()}));
+  root.SetRotation(Quat::FromEulerZ(180.0f));
+  EXPECT_EQ(scene.OverlapPoint({15, 0}, all), (std::vector<ObjectId>{carried.id()}));
+}
+
 }  // namespace
 }  // namespace holdline::test
