@@ -105,6 +105,13 @@ class ProxyVisitor {
 }  // namespace
 
 struct PhysicsWorld::Impl {
+  // A slot's side of a pair. The deadline lives here, so a slot checks its own pairs' deadlines
+  // in one contiguous list and reads a pair only when it is due.
+  struct Link {
+    uint32_t pair;  // index into Impl::pairs
+    double due;     // the odometer reading by which this side needs the pair tested again
+  };
+
   struct Slot {
     ColliderDesc desc;
     uint64_t sequence = 0;  // creation order, for sorting query results and ordering pairs
@@ -113,21 +120,21 @@ struct PhysicsWorld::Impl {
     float degrees = 0.0f;
     PlacedShape shape;
     Bounds bounds;
-    int32_t proxy = -1;           // in its layer's tree; -1 while switched off
-    bool queued = false;          // waits for the next step's search for partners
-    bool due = false;             // passed its deadline: the next step tests all its pairs
-    double odometer = 0.0;        // how far the shape has moved, turned or grown, in total
-    double deadline = kNever;     // the odometer reading by which its pairs need testing again
-    std::vector<uint32_t> pairs;  // indices into Impl::pairs
+    int32_t proxy = -1;        // in its layer's tree; -1 while switched off
+    bool queued = false;       // waits for the next step's search for partners
+    bool due = false;          // passed its deadline: the next step tests all its pairs
+    double odometer = 0.0;     // how far the shape has moved, turned or grown, in total
+    double deadline = kNever;  // the odometer reading by which its pairs need testing again
+    std::vector<Link> links;   // its pairs
   };
 
   struct Pair {
     uint32_t a = 0;  // slot indices, `a` created first
     uint32_t b = 0;
+    uint32_t linkA = 0;  // where the pair stands in each side's links
+    uint32_t linkB = 0;
     bool touching = false;
     bool live = false;
-    double dueA = kNever;  // odometer readings by which the pair needs testing again
-    double dueB = kNever;
   };
 
   struct Journal {
@@ -216,12 +223,18 @@ struct PhysicsWorld::Impl {
     Slot& slot = slots[index];
     if (slot.proxy < 0) return;
     std::vector<uint32_t> mine;
-    mine.swap(slot.pairs);
+    mine.reserve(slot.links.size());
+    for (const Link& link : slot.links) mine.push_back(link.pair);
+    slot.links.clear();
     std::sort(mine.begin(), mine.end());
     for (uint32_t p : mine) {
       Pair& pair = pairs[p];
       if (pair.touching) Record(false, pair);
-      Unlink(pair.a == index ? pair.b : pair.a, p);
+      if (pair.a == index) {
+        Unlink(pair.b, pair.linkB);
+      } else {
+        Unlink(pair.a, pair.linkA);
+      }
       Free(p);
     }
     trees[slot.desc.layer]->DestroyProxy(slot.proxy);
@@ -256,19 +269,30 @@ struct PhysicsWorld::Impl {
       p = static_cast<uint32_t>(pairs.size());
       pairs.emplace_back();
     }
-    pairs[p] = {i, j, false, true};
-    slots[i].pairs.push_back(p);
-    slots[j].pairs.push_back(p);
+    std::vector<Link>& ai = slots[i].links;
+    std::vector<Link>& aj = slots[j].links;
+    pairs[p] = {i, j, static_cast<uint32_t>(ai.size()), static_cast<uint32_t>(aj.size()), false, true};
+    ai.push_back({p, kNever});
+    aj.push_back({p, kNever});
     return p;
   }
 
-  void Unlink(uint32_t index, uint32_t p) {
-    std::vector<uint32_t>& list = slots[index].pairs;
-    const auto it = std::find(list.begin(), list.end(), p);
-    assert(it != list.end());
-    if (it == list.end()) return;
-    *it = list.back();
+  // Takes the link at `at` out of the slot's list; the last link takes its place.
+  void Unlink(uint32_t index, uint32_t at) {
+    std::vector<Link>& list = slots[index].links;
+    assert(at < list.size());
+    list[at] = list.back();
     list.pop_back();
+    if (at == list.size()) return;
+    Pair& moved = pairs[list[at].pair];
+    (moved.a == index ? moved.linkA : moved.linkB) = at;
+  }
+
+  void Drop(uint32_t p) {
+    const Pair pair = pairs[p];
+    Unlink(pair.a, pair.linkA);
+    Unlink(pair.b, pair.linkB);
+    Free(p);
   }
 
   void Free(uint32_t p) {
@@ -289,9 +313,7 @@ struct PhysicsWorld::Impl {
                                                trees[b.desc.layer]->GetFatAABB(b.proxy));
     if (apart || !CanPair(a, b)) {
       if (pair.touching) Record(false, pair);
-      Unlink(pair.a, p);
-      Unlink(pair.b, p);
-      Free(p);
+      Drop(p);
       return false;
     }
     if (overlap != pair.touching) {
@@ -299,10 +321,10 @@ struct PhysicsWorld::Impl {
       Record(overlap, pair);
     }
     const double half = std::max(0.0f, a.shape.Margin(b.shape) - kMarginSlack) * 0.5;
-    pair.dueA = a.odometer + half;
-    pair.dueB = b.odometer + half;
-    a.deadline = std::min(a.deadline, pair.dueA);
-    b.deadline = std::min(b.deadline, pair.dueB);
+    const double dueA = a.links[pair.linkA].due = a.odometer + half;
+    const double dueB = b.links[pair.linkB].due = b.odometer + half;
+    a.deadline = std::min(a.deadline, dueA);
+    b.deadline = std::min(b.deadline, dueB);
     return true;
   }
 
@@ -314,14 +336,11 @@ struct PhysicsWorld::Impl {
       if (slot->proxy < 0) continue;
       const b2AABB fat = trees[slot->desc.layer]->GetFatAABB(slot->proxy);
       // Its box changed: pairs whose boxes parted go (a touching pair cannot have parted).
-      for (size_t i = 0; i < slot->pairs.size();) {
-        const uint32_t p = slot->pairs[i];
+      for (size_t i = 0; i < slot->links.size();) {
+        const uint32_t p = slot->links[i].pair;
         const Slot& other = slots[pairs[p].a == entry.index ? pairs[p].b : pairs[p].a];
         if (!pairs[p].touching && !FatOverlap(fat, trees[other.desc.layer]->GetFatAABB(other.proxy))) {
-          Unlink(pairs[p].a == entry.index ? pairs[p].b : pairs[p].a, p);
-          slot->pairs[i] = slot->pairs.back();
-          slot->pairs.pop_back();
-          Free(p);
+          Drop(p);  // the last link takes place i
         } else {
           ++i;
         }
@@ -330,7 +349,10 @@ struct PhysicsWorld::Impl {
       if (marks.size() < slots.size()) marks.resize(slots.size(), 0);
       ++mark;
       marks[entry.index] = mark;
-      for (uint32_t p : slot->pairs) marks[pairs[p].a == entry.index ? pairs[p].b : pairs[p].a] = mark;
+      for (const Link& link : slot->links) {
+        const Pair& pair = pairs[link.pair];
+        marks[pair.a == entry.index ? pair.b : pair.a] = mark;
+      }
       for (int layer = 0; layer < kMaxLayers; ++layer) {
         // Only layers holding a possible partner are searched: an enemy looks at range circles,
         // never at the other enemies or at the ground.
@@ -359,16 +381,14 @@ struct PhysicsWorld::Impl {
       if (slot->proxy < 0) continue;
       // Only the pairs whose own deadline passed are tested; the others keep theirs.
       slot->deadline = kNever;
-      std::vector<uint32_t>& mine = slot->pairs;
+      std::vector<Link>& mine = slot->links;
       for (size_t i = 0; i < mine.size();) {
-        const Pair& pair = pairs[mine[i]];
-        const double own = pair.a == entry.index ? pair.dueA : pair.dueB;
-        if (slot->odometer <= own) {
-          slot->deadline = std::min(slot->deadline, own);
+        if (slot->odometer <= mine[i].due) {
+          slot->deadline = std::min(slot->deadline, mine[i].due);
           ++i;
-        } else if (Test(mine[i])) {
+        } else if (Test(mine[i].pair)) {
           ++i;
-        }  // else the pair went, and the last one took its place
+        }  // else the pair went, and the last link took its place
       }
     }
     due.clear();
@@ -469,7 +489,7 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
     const int la = impl_->slots[pair.a].desc.layer;
     const int lb = impl_->slots[pair.b].desc.layer;
     if ((la != a || lb != b) && (la != b || lb != a)) continue;
-    pair.dueA = -kNever;
+    impl_->slots[pair.a].links[pair.linkA].due = -kNever;
     impl_->MakeDue(pair.a);
   }
 }
