@@ -16,6 +16,8 @@
 #include "construction/ZoneMarkerController.h"
 
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 #include "game/GameController.h"
 #include "pathfinding/PathFinder.h"
@@ -32,7 +34,7 @@ constexpr float kTowerRadius = 1.0f;  // towers counted around the marker by the
 constexpr int kTowersForTrap = 3;     // the new one included
 constexpr float kTwinkleFor = 0.6f;   // seconds the warning blinks
 constexpr float kTwinkleStep = 0.12f;
-constexpr const char* kNoRoute = "путь не обнаружен";  // PathFinder's line for a failed search
+constexpr std::string_view kNoRoute = "путь не обнаружен";  // PathFinder's line for a failed search
 // Enemy positions this far out go to the path finder itself, which refuses far positions with a
 // line of its own.
 constexpr float kPlainCoordinate = 1000.0f;
@@ -45,10 +47,10 @@ bool Plain(Vec2 p) {
   return std::fabs(p.x) <= kPlainCoordinate && std::fabs(p.y) <= kPlainCoordinate;
 }
 
-// The cells of a closed list, for lookups by cell.
+// The cells of a closed list, for lookups by cell. A closed list's cells lie on the grid or next
+// to it, or around a start far from it, so their bounding box stays small.
 class CellSet {
  public:
-  CellSet() = default;
   explicit CellSet(const std::vector<Node>& nodes) {
     if (nodes.empty()) return;
     minX_ = maxX_ = static_cast<int>(nodes[0].Position.x);
@@ -61,28 +63,28 @@ class CellSet {
       minY_ = y < minY_ ? y : minY_;
       maxY_ = y > maxY_ ? y : maxY_;
     }
-    width_ = maxX_ - minX_ + 1;
-    cells_.assign(static_cast<size_t>(width_ * (maxY_ - minY_ + 1)), false);
+    width_ = static_cast<unsigned>(maxX_ - minX_ + 1);
+    height_ = static_cast<unsigned>(maxY_ - minY_ + 1);
+    cells_.assign(size_t{width_} * height_, 0);
     for (const Node& n : nodes)
-      cells_[Index(static_cast<int>(n.Position.x), static_cast<int>(n.Position.y))] = true;
+      cells_[Index(static_cast<int>(n.Position.x), static_cast<int>(n.Position.y))] = 1;
   }
 
-  // `cell` holds whole numbers.
-  bool Contains(Vec2 cell) const {
-    if (cells_.empty()) return false;
-    const float x = cell.x;
-    const float y = cell.y;
-    if (x < static_cast<float>(minX_) || x > static_cast<float>(maxX_) || y < static_cast<float>(minY_) ||
-        y > static_cast<float>(maxY_))
-      return false;
-    return cells_[Index(static_cast<int>(x), static_cast<int>(y))];
+  bool Contains(int x, int y) const {
+    // Unsigned differences put every cell outside the box out of range on one compare each.
+    const auto dx = static_cast<unsigned>(x - minX_);
+    const auto dy = static_cast<unsigned>(y - minY_);
+    return dx < width_ && dy < height_ && cells_[size_t{dy} * width_ + dx] != 0;
   }
 
  private:
-  size_t Index(int x, int y) const { return static_cast<size_t>((y - minY_) * width_ + (x - minX_)); }
+  size_t Index(int x, int y) const {
+    return size_t{static_cast<unsigned>(y - minY_)} * width_ + static_cast<unsigned>(x - minX_);
+  }
 
-  int minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0, width_ = 0;
-  std::vector<bool> cells_;
+  int minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
+  unsigned width_ = 0, height_ = 0;
+  std::vector<uint8_t> cells_;
 };
 
 Vec2 PositionOf(const ObjectRef& object) {
@@ -154,7 +156,7 @@ bool ZoneMarkerController::TrapChecking(GameObject& newTower) {
   // Both conditions are plain reads; the cheap circle query goes first, since most taps have
   // fewer than three towers around them and then need no list of enemies.
   const LayerMask towers = s.Mask({"Tower"});
-  if (s.OverlapCircle(object().Position().xy(), kTowerRadius, towers).size() <
+  if (s.physics().QueryCircle(object().Position().xy(), kTowerRadius, towers).size() <
       static_cast<size_t>(kTowersForTrap))
     return false;
   const std::vector<ObjectId> enemies = s.FindAllWithTag("Enemy");
@@ -175,23 +177,33 @@ bool ZoneMarkerController::TrapChecking(GameObject& newTower) {
 bool ZoneMarkerController::EnemyReaches(PathFinder& finder, Vec2 probe,
                                         const std::vector<ObjectId>& enemies) {
   Scene& s = scene();
-  const Vec2 start = CellOf(probe);
   const std::vector<Node>& closed = finder.CheckedNodes;
   // The first node of a search that ran is its start node.
-  const bool searched = !closed.empty() && Approximately(closed.front().Position, start);
-  const CellSet reachable = searched ? CellSet(closed) : CellSet();
+  if (closed.empty() || !Approximately(closed.front().Position, CellOf(probe))) {
+    for (ObjectId id : enemies) {
+      const GameObject* enemy = s.Get(id);
+      if (enemy && !finder.GetPath(probe, enemy->Position().xy()).empty()) return true;
+    }
+    return false;
+  }
+  // A node's cell is whole and near the grid, so it converts exactly.
+  const int startX = static_cast<int>(closed.front().Position.x);
+  const int startY = static_cast<int>(closed.front().Position.y);
+  const CellSet reachable(closed);
+  Log& log = s.log();
   for (ObjectId id : enemies) {
     const GameObject* enemy = s.Get(id);
     if (!enemy) continue;
     const Vec2 at = enemy->Position().xy();
-    if (!searched || !Plain(at)) {
+    if (!Plain(at)) {
       if (!finder.GetPath(probe, at).empty()) return true;
       continue;
     }
-    const Vec2 cell = CellOf(at);
-    if (Approximately(cell, start)) continue;
-    if (reachable.Contains(cell)) return true;
-    s.log().Write(kNoRoute);
+    const auto x = static_cast<int>(RoundHalfEvenF(at.x));
+    const auto y = static_cast<int>(RoundHalfEvenF(at.y));
+    if (x == startX && y == startY) continue;
+    if (reachable.Contains(x, y)) return true;
+    log.Write(kNoRoute);
   }
   return false;
 }

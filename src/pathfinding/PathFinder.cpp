@@ -7,14 +7,17 @@
 // waiting node has F = f or f + 2. Each value gets its own queue; nodes enter a queue in creation
 // order, which is the order of the plain list (whose removals keep the relative order), so the
 // head of the f queue, or of the f + 2 queue once that is empty, is exactly the node the linear
-// scan picks. Every created node is queued, as in the plain form, so the pass count and the
-// waiting count of the limit line are the same too.
+// scan picks. Under a pass limit a search can reach, every created node is queued, as in the
+// plain form, so the pass count and the waiting count of the limit line are the same too. Under
+// the game's limit, which no search reaches, a node for a cell already closed is not queued: taking
+// it would change nothing but the pass count.
 //
-// The other savings: the closed list becomes a mark per grid cell (only walkable cells, which all
-// lie on the grid, are ever looked up in it; the start cell is marked from the start), and
-// walkability comes from an occupancy grid. A cell's point query runs the first time a search
-// needs it after the solid layers last changed, so a search right after a change costs at most
-// one query per cell and the searches that follow cost none.
+// The other savings: the closed list becomes a mark per grid cell in the search's own copy of the
+// occupancy grid (only walkable cells, which all lie on the grid, are ever looked up in it; the
+// start cell is marked from the start), and walkability comes from that grid, which copies of the
+// path finder share. A cell's point query runs the first time a search needs it after something
+// on the solid layers changed over its centre, so a search right after a change costs at most
+// one query per changed cell and the searches that follow, by this finder or a copy, cost none.
 #include "pathfinding/PathFinder.h"
 
 #include <cassert>
@@ -47,16 +50,17 @@ std::string Describe(Vec2 p) {
 
 }  // namespace
 
-PathFinder::PathFinder(int32_t passLimit) : passLimit_(passLimit) {}
+PathFinder::PathFinder(int32_t passLimit) : passLimit_(passLimit), shared_(std::make_shared<Shared>()) {}
 
 void PathFinder::Attach(const PhysicsWorld& physics, Log& log) {
   physics_ = &physics;
   log_ = &log;
-  occupancyValid_ = false;
+  shared_->grid.Forget();
 }
 
 void PathFinder::OnCreate() {
-  Attach(scene().physics(), scene().log());
+  physics_ = &scene().physics();
+  log_ = &scene().log();
 }
 
 std::vector<Vec2> PathFinder::GetPath(Vec2 start, Vec2 target) {
@@ -78,42 +82,47 @@ std::vector<Vec2> PathFinder::GetPath(Vec2 start, Vec2 target) {
   const int32_t ty = RoundHalfEven(target.y);
   if (sx == tx && sy == ty) return PathToTarget;
 
-  RefreshOccupancy();
-  if (queues_.empty()) queues_.resize(2 * kMaxNodes);
+  OccupancyGrid& grid = shared_->grid;
+  grid.Follow(*physics_, SolidLayer);
+  if (!shared_->queues) shared_->queues = std::make_unique_for_overwrite<Waiting[]>(2 * kMaxNodes);
+  // Room for the closed list of most searches at once, rather than growing it step by step in the
+  // first search of every fresh copy.
+  if (CheckedNodes.capacity() == 0) CheckedNodes.reserve(kUsualNodes);
   // This search's view of the grid: the occupancy plus the closed marks.
-  std::array<Cell, kCells> cells = occupancy_;
+  Grid::Cells cells = grid.cells();
   auto onGrid = [](int32_t x, int32_t y) {
-    return static_cast<uint32_t>(x - kMinX) < static_cast<uint32_t>(kWidth) &&
-           static_cast<uint32_t>(y - kMinY) < static_cast<uint32_t>(kHeight);
+    return static_cast<uint32_t>(x - Grid::kMinX) < static_cast<uint32_t>(Grid::kWidth) &&
+           static_cast<uint32_t>(y - Grid::kMinY) < static_cast<uint32_t>(Grid::kHeight);
   };
 
   const Vec2 targetCell{static_cast<float>(tx), static_cast<float>(ty)};
-  Waiting* current = queues_.data();    // F = f, in queue order
-  Waiting* next = current + kMaxNodes;  // F = f + 2, in queue order
+  Waiting* current = shared_->queues.get();  // F = f, in queue order
+  Waiting* next = current + kMaxNodes;       // F = f + 2, in queue order
   int32_t head = 0;
   int32_t size = 0;
   int32_t nextSize = 0;
+  // No search creates more than kMaxNodes nodes, so only a lower limit can be reached.
+  const bool queueClosed = passLimit_ <= kMaxNodes;
   // A step towards the target on its axis keeps F, any other step adds 2 (see the note above).
-  auto queueNeighbours = [&](int32_t x, int32_t y, int32_t parentG, int32_t parent) {
-    assert(size + nextSize + 4 <= kMaxNodes);
-    const auto g = static_cast<int16_t>(parentG + 1);
-    const auto p = static_cast<int16_t>(parent);
-    const auto cx = static_cast<int16_t>(x);
-    const auto cy = static_cast<int16_t>(y);
-    (x > tx ? current[size++] : next[nextSize++]) = {static_cast<int16_t>(x - 1), cy, g, p};
-    (x < tx ? current[size++] : next[nextSize++]) = {static_cast<int16_t>(x + 1), cy, g, p};
-    (y > ty ? current[size++] : next[nextSize++]) = {cx, static_cast<int16_t>(y - 1), g, p};
-    (y < ty ? current[size++] : next[nextSize++]) = {cx, static_cast<int16_t>(y + 1), g, p};
+  auto queue = [&](bool towards, int32_t x, int32_t y, int16_t g, int16_t parent, bool open) {
+    if (!open && !queueClosed) return;
+    (towards ? current[size++] : next[nextSize++]) = {static_cast<int16_t>(x), static_cast<int16_t>(y), g,
+                                                      parent};
   };
+  auto closed = [&](int32_t index) { return cells[index] == Cell::kClosed; };
 
   CheckedNodes.emplace_back(0, Vec2{static_cast<float>(sx), static_cast<float>(sy)}, targetCell, Node::kNone);
   if (onGrid(sx, sy)) {
     // The start cell is in the closed list, but stays a solid cell when it is one.
-    const int32_t index = (sx - kMinX) + kWidth * (sy - kMinY);
-    if (cells[index] == Cell::kUnknown) cells[index] = Query(index);
+    const int32_t index = Grid::Index(sx, sy);
+    if (cells[index] == Cell::kUnknown) cells[index] = grid.Query(index);
     if (cells[index] == Cell::kFree) cells[index] = Cell::kClosed;
   }
-  queueNeighbours(sx, sy, 0, 0);
+  // No neighbour of the start is closed yet.
+  queue(sx > tx, sx - 1, sy, 1, 0, true);
+  queue(sx < tx, sx + 1, sy, 1, 0, true);
+  queue(sy > ty, sx, sy - 1, 1, 0, true);
+  queue(sy < ty, sx, sy + 1, 1, 0, true);
 
   for (int32_t pass = 0; pass < passLimit_; ++pass) {
     if (head == size) {
@@ -140,18 +149,24 @@ std::vector<Vec2> PathFinder::GetPath(Vec2 start, Vec2 target) {
       CheckedNodes.emplace_back(n.g, position, targetCell, n.previous);
       continue;
     }
-    const int32_t index = (n.x - kMinX) + kWidth * (n.y - kMinY);
+    const int32_t index = Grid::Index(n.x, n.y);
     Cell& cell = cells[index];
-    if (cell == Cell::kUnknown) cell = Query(index);
+    if (cell == Cell::kUnknown) cell = grid.Query(index);
     if (cell == Cell::kClosed) continue;
     if (cell == Cell::kSolid) {
       CheckedNodes.emplace_back(n.g, position, targetCell, n.previous);
       continue;
     }
     cell = Cell::kClosed;
-    const auto self = static_cast<int32_t>(CheckedNodes.size());
+    const auto self = static_cast<int16_t>(CheckedNodes.size());
     CheckedNodes.emplace_back(n.g, position, targetCell, n.previous);
-    queueNeighbours(n.x, n.y, n.g, self);
+    // An expanded cell lies on the grid, so its neighbours on the grid are next to it in `cells`.
+    assert(size + nextSize + 4 <= kMaxNodes);
+    const auto g = static_cast<int16_t>(n.g + 1);
+    queue(n.x > tx, n.x - 1, n.y, g, self, n.x == Grid::kMinX || !closed(index - 1));
+    queue(n.x < tx, n.x + 1, n.y, g, self, n.x == Grid::kMaxX || !closed(index + 1));
+    queue(n.y > ty, n.x, n.y - 1, g, self, n.y == Grid::kMinY || !closed(index - Grid::kWidth));
+    queue(n.y < ty, n.x, n.y + 1, g, self, n.y == Grid::kMaxY || !closed(index + Grid::kWidth));
   }
   const int32_t waiting = (size - head) + nextSize;
   log_->Write("Превышен лимит вычислений WaitingNodes.Count = " + IntText(waiting));
@@ -162,22 +177,6 @@ std::vector<Vec2> PathFinder::Fail() {
   FreeNodes = CheckedNodes;
   log_->Write("путь не обнаружен");
   return PathToTarget;
-}
-
-PathFinder::Cell PathFinder::Query(int32_t index) {
-  const Vec2 point{static_cast<float>(kMinX + index % kWidth), static_cast<float>(kMinY + index / kWidth)};
-  occupancy_[index] = physics_->AnyAtPoint(point, SolidLayer) ? Cell::kSolid : Cell::kFree;
-  return occupancy_[index];
-}
-
-void PathFinder::RefreshOccupancy() {
-  const uint64_t count = physics_->ChangeCount(SolidLayer);
-  if (occupancyValid_ && occupancyMask_ == SolidLayer && occupancyCount_ == count) return;
-  // Cells below the free area are queried again on demand; the free area never changes.
-  for (int32_t i = 0; i < kCells; ++i) occupancy_[i] = i < kQueriedCells ? Cell::kUnknown : Cell::kFree;
-  occupancyValid_ = true;
-  occupancyMask_ = SolidLayer;
-  occupancyCount_ = count;
 }
 
 }  // namespace holdline

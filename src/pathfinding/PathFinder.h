@@ -8,14 +8,17 @@
 // pass limit and the log lines.
 //
 // A behaviour on every ground enemy and marker template, with no engine callbacks besides its
-// creation step: a copy made in a scene links itself to that scene's physics and log.
+// creation step: a copy made in a scene links itself to that scene's physics and log. Copies share
+// one occupancy grid (see OccupancyGrid), so the markers and enemies made from one template query
+// a cell once between two changes of what stands on it, however many of them search.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "pathfinding/Node.h"
+#include "pathfinding/OccupancyGrid.h"
 #include "platform/Behaviour.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -32,9 +35,11 @@ class PathFinder : public BehaviourOf<PathFinder> {
   explicit PathFinder(int32_t passLimit = kPassLimit);
 
   // Links the search to the physics scene whose SolidLayer colliders block cells and to the log
-  // it writes to. Both must outlive the path finder. A path finder on a scene object is linked to
-  // its scene at its creation step; one used on its own must be attached before the first GetPath.
+  // it writes to. Both must outlive the path finder. One used on its own must be attached before
+  // its first GetPath; the grid it shares starts over, as the scene may be new at an old address.
   void Attach(const PhysicsWorld& physics, Log& log);
+  // Links a copy made in a scene to that scene's physics and log, keeping the shared grid: copies
+  // made in one scene all search its world.
   void OnCreate() override;
 
   // The route from `start` to `target` (both rounded to whole cells, halves to even): target cell
@@ -64,37 +69,27 @@ class PathFinder : public BehaviourOf<PathFinder> {
     int16_t previous;  // index into CheckedNodes
   };
 
-  static constexpr int32_t kMinX = -4;  // grid bounds, inclusive
-  static constexpr int32_t kMaxX = 4;
-  static constexpr int32_t kMinY = -4;
-  static constexpr int32_t kMaxY = 14;
-  static constexpr int32_t kFreeAreaMinY = 9;  // rows from here up are walkable whatever stands there
-  static constexpr int32_t kWidth = kMaxX - kMinX + 1;
-  static constexpr int32_t kHeight = kMaxY - kMinY + 1;
-  static constexpr int32_t kCells = kWidth * kHeight;
-  static constexpr int32_t kQueriedCells = kWidth * (kFreeAreaMinY - kMinY);
+  using Grid = OccupancyGrid;
+  using Cell = OccupancyGrid::Cell;
   // Every grid cell is expanded at most once, so no search creates more nodes than this.
-  static constexpr int32_t kMaxNodes = 4 + 4 * kCells;
+  static constexpr int32_t kMaxNodes = 4 + 4 * Grid::kCells;
+  // Closed list entries of all but the longest searches on a crowded grid.
+  static constexpr size_t kUsualNodes = 256;
 
-  enum class Cell : uint8_t { kUnknown, kFree, kSolid, kClosed };
+  // What copies of a path finder share: searches run one at a time, so they can share the room
+  // for their queues as well as the grid.
+  struct Shared {
+    OccupancyGrid grid;
+    // The two queues of waiting nodes, kMaxNodes each; allocated by the first search.
+    std::unique_ptr<Waiting[]> queues;
+  };
 
-  Cell Query(int32_t index);
-  void RefreshOccupancy();
   std::vector<Vec2> Fail();
 
   int32_t passLimit_;
   const PhysicsWorld* physics_ = nullptr;
   Log* log_ = nullptr;
-
-  // Walkability per grid cell (never kClosed), filled on first use and reset when the solid
-  // colliders change.
-  std::array<Cell, kCells> occupancy_{};
-  bool occupancyValid_ = false;
-  LayerMask occupancyMask_ = 0;
-  uint64_t occupancyCount_ = 0;
-
-  // Room for the two queues of waiting nodes, kMaxNodes each, allocated by the first search.
-  std::vector<Waiting> queues_;
+  std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace holdline

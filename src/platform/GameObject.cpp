@@ -32,8 +32,8 @@ void GameObject::SetTag(std::string tag) {
   if (!isTemplate_) scene_->Retag(*this, old);
 }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o; o = scene_->Get(o->parent_))
+bool GameObject::ParentsActive() const {
+  for (const GameObject* o = scene_->Get(parent_); o; o = scene_->Get(o->parent_))
     if (!o->activeSelf_) return false;
   return true;
 }

@@ -41,7 +41,7 @@ class GameObject {
 
   // The object's own flag, and whether it is shown: it and all its parents are active.
   bool ActiveSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return activeSelf_ && (!parent_ || ParentsActive()); }
   void SetActive(bool active);
 
   ObjectId parent() const { return parent_; }
@@ -96,6 +96,8 @@ class GameObject {
   // Tells this object's ancestors that a collider description lies below them.
   void MarkColliderBranch();
   Vec3 ParentToWorld(Vec3 local) const;
+  // Whether every ancestor is active; most objects have none, which the inline check settles.
+  bool ParentsActive() const;
 
   // What every frame reads first, together: a walk or a move touches two cache lines, not the
   // whole object.

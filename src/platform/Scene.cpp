@@ -45,11 +45,6 @@ GameObject& Scene::CreateTemplate(std::string name, ObjectId parent) {
   return NewObject(std::move(name), parent, true);
 }
 
-GameObject* Scene::Get(ObjectId id) const {
-  const std::unique_ptr<GameObject>* o = objects_.Find(id.index, id.generation);
-  return o ? o->get() : nullptr;
-}
-
 ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
                          std::vector<std::pair<ObjectId, ObjectId>>& map) {
   GameObject& copy = NewObject(source.name_, parent, false);

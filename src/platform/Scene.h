@@ -78,7 +78,10 @@ class Scene {
   // As above, under `parent` with the source's local transform.
   GameObject& InstantiateUnder(ObjectId source, ObjectId parent);
   // The object, or null once it is gone. Objects pending destruction are still returned.
-  GameObject* Get(ObjectId id) const;
+  GameObject* Get(ObjectId id) const {
+    const std::unique_ptr<GameObject>* o = objects_.Find(id.index, id.generation);
+    return o ? o->get() : nullptr;
+  }
   // Requests destruction of the object and its children at the end of this frame. From now on
   // they get no first activation, tick, contact or pointer event, are not found by tag and their
   // colliders leave the queries. A second request does nothing.
