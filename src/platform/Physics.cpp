@@ -10,8 +10,10 @@
 // A pair is not tested again every step. Each test also yields the pair's margin: how far the two
 // shapes' edges are from changing between apart and overlapping. Nothing can change before the
 // two sides have together moved that far, so each side gets half of it as a deadline on its own
-// odometer (the distance its shape has moved, turned or grown in total). A collider passing its
-// nearest deadline is marked, and the step tests all of its pairs again. A step's cost therefore
+// odometer (the distance its shape has moved, turned or grown in total); next to a static side,
+// which is tested again at any change of its own, the moving side gets all of it. The links of a
+// collider form a heap on their deadlines: a collider passing its nearest deadline is marked, and
+// the step tests the pairs whose deadlines it passed. A step's cost therefore
 // follows the colliders that moved and the pairs near their edge, not every pair of a crowd that
 // stands well inside or well outside a tower's range.
 //
@@ -43,8 +45,9 @@ constexpr int kMaxLayers = 32;
 // Boxes each layer remembers for TakeChanges: enough for the changes of a tower being built or
 // removed, not for a layer whose colliders all move every frame.
 constexpr uint64_t kJournalLength = 64;
-// A move longer than this is a teleport: the tree's box is not stretched along it.
-constexpr float kTeleport = 1.0f;
+// How far a collider's box in the tree reaches past its shape: a collider goes back into the tree,
+// and looks for new partners, only once it has moved about this far.
+constexpr float kLooseness = 0.3f;
 // Taken off every margin, so float rounding in the exact tests can never outrun a deadline.
 constexpr float kMarginSlack = 1e-4f;
 constexpr double kNever = std::numeric_limits<double>::infinity();
@@ -72,6 +75,10 @@ struct PairKeyHash {
     return std::hash<uint64_t>{}(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
   }
 };
+
+Bounds Loosened(const Bounds& box) {
+  return {box.min - Vec2{kLooseness, kLooseness}, box.max + Vec2{kLooseness, kLooseness}};
+}
 
 b2AABB ToB2(const Bounds& box) {
   b2AABB aabb;
@@ -120,6 +127,7 @@ struct PhysicsWorld::Impl {
     float degrees = 0.0f;
     PlacedShape shape;
     Bounds bounds;
+    Bounds loose;              // the box given to the tree, which adds its own margin
     int32_t proxy = -1;        // in its layer's tree; -1 while switched off
     bool queued = false;       // waits for the next step's search for partners
     bool due = false;          // passed its deadline: the next step tests all its pairs
@@ -213,7 +221,8 @@ struct PhysicsWorld::Impl {
 
   void Insert(uint32_t index) {
     Slot& slot = slots[index];
-    slot.proxy = Tree(slot.desc.layer).CreateProxy(ToB2(slot.bounds), ProxyData(index));
+    slot.loose = Loosened(slot.bounds);
+    slot.proxy = Tree(slot.desc.layer).CreateProxy(ToB2(slot.loose), ProxyData(index));
     Count(slot, 1);
     Queue(index);
   }
@@ -243,13 +252,14 @@ struct PhysicsWorld::Impl {
     slot.deadline = kNever;
   }
 
-  // Fits the tree's box to the slot's bounds; a rebuilt box sends the slot to the partner search.
-  void Refit(uint32_t index, Vec2 displacement) {
+  // Gives the tree a new box once the shape has left the loose one, which sends the slot to the
+  // partner search.
+  void Refit(uint32_t index) {
     Slot& slot = slots[index];
-    if (slot.proxy < 0) return;
-    if (displacement.SqrMagnitude() > kTeleport * kTeleport) displacement = {};
-    if (trees[slot.desc.layer]->MoveProxy(slot.proxy, ToB2(slot.bounds), {displacement.x, displacement.y}))
-      Queue(index);
+    if (slot.proxy < 0 || slot.loose.Encloses(slot.bounds)) return;
+    slot.loose = Loosened(slot.bounds);
+    trees[slot.desc.layer]->MoveProxy(slot.proxy, ToB2(slot.loose), {0.0f, 0.0f});
+    Queue(index);
   }
 
   void Record(bool begin, const Pair& pair) { pending.push_back({begin, IdOf(pair.a), IdOf(pair.b)}); }
@@ -274,18 +284,71 @@ struct PhysicsWorld::Impl {
     pairs[p] = {i, j, static_cast<uint32_t>(ai.size()), static_cast<uint32_t>(aj.size()), false, true};
     ai.push_back({p, kNever});
     aj.push_back({p, kNever});
+    // A never-due link belongs at the end of a heap already.
     return p;
   }
 
-  // Takes the link at `at` out of the slot's list; the last link takes its place.
+  // A slot's links form a binary heap on their deadlines, so its nearest deadline is the first and
+  // a passed one is found without reading the others. Each pair knows its place in both heaps.
+  void Locate(uint32_t index, uint32_t at) {
+    const Link& link = slots[index].links[at];
+    Pair& pair = pairs[link.pair];
+    (pair.a == index ? pair.linkA : pair.linkB) = at;
+  }
+  void SiftUp(uint32_t index, uint32_t at) {
+    std::vector<Link>& heap = slots[index].links;
+    const Link link = heap[at];
+    while (at > 0) {
+      const uint32_t parent = (at - 1) / 2;
+      if (!(link.due < heap[parent].due)) break;
+      heap[at] = heap[parent];
+      Locate(index, at);
+      at = parent;
+    }
+    heap[at] = link;
+    Locate(index, at);
+  }
+  void SiftDown(uint32_t index, uint32_t at) {
+    std::vector<Link>& heap = slots[index].links;
+    const auto size = static_cast<uint32_t>(heap.size());
+    const Link link = heap[at];
+    for (;;) {
+      uint32_t child = 2 * at + 1;
+      if (child >= size) break;
+      if (child + 1 < size && heap[child + 1].due < heap[child].due) ++child;
+      if (!(heap[child].due < link.due)) break;
+      heap[at] = heap[child];
+      Locate(index, at);
+      at = child;
+    }
+    heap[at] = link;
+    Locate(index, at);
+  }
+  // Sets the deadline of the link at `at` and restores the heap.
+  void SetDue(uint32_t index, uint32_t at, double due) {
+    std::vector<Link>& heap = slots[index].links;
+    const double was = heap[at].due;
+    heap[at].due = due;
+    if (due < was) {
+      SiftUp(index, at);
+    } else {
+      SiftDown(index, at);
+    }
+  }
+
+  // Takes the link at `at` out of the slot's heap.
   void Unlink(uint32_t index, uint32_t at) {
-    std::vector<Link>& list = slots[index].links;
-    assert(at < list.size());
-    list[at] = list.back();
-    list.pop_back();
-    if (at == list.size()) return;
-    Pair& moved = pairs[list[at].pair];
-    (moved.a == index ? moved.linkA : moved.linkB) = at;
+    std::vector<Link>& heap = slots[index].links;
+    assert(at < heap.size());
+    const double removed = heap[at].due;
+    heap[at] = heap.back();
+    heap.pop_back();
+    if (at == heap.size()) return;
+    if (heap[at].due < removed) {
+      SiftUp(index, at);
+    } else {
+      SiftDown(index, at);
+    }
   }
 
   void Drop(uint32_t p) {
@@ -320,11 +383,14 @@ struct PhysicsWorld::Impl {
       pair.touching = overlap;
       Record(overlap, pair);
     }
-    const double half = std::max(0.0f, a.shape.Margin(b.shape) - kMarginSlack) * 0.5;
-    const double dueA = a.links[pair.linkA].due = a.odometer + half;
-    const double dueB = b.links[pair.linkB].due = b.odometer + half;
-    a.deadline = std::min(a.deadline, dueA);
-    b.deadline = std::min(b.deadline, dueB);
+    // The margin is shared between the sides. A static collider hardly ever moves, so the moving
+    // side gets all of it, and the static side's deadline is now: any change of it tests again.
+    const double margin = std::max(0.0f, a.shape.Margin(b.shape) - kMarginSlack);
+    const double shareA = !a.desc.dynamic ? 0.0 : !b.desc.dynamic ? margin : margin * 0.5;
+    SetDue(pair.a, pair.linkA, a.odometer + shareA);
+    SetDue(pair.b, pair.linkB, b.odometer + (margin - shareA));
+    a.deadline = a.links.front().due;
+    b.deadline = b.links.front().due;
     return true;
   }
 
@@ -336,15 +402,15 @@ struct PhysicsWorld::Impl {
       if (slot->proxy < 0) continue;
       const b2AABB fat = trees[slot->desc.layer]->GetFatAABB(slot->proxy);
       // Its box changed: pairs whose boxes parted go (a touching pair cannot have parted).
-      for (size_t i = 0; i < slot->links.size();) {
-        const uint32_t p = slot->links[i].pair;
-        const Slot& other = slots[pairs[p].a == entry.index ? pairs[p].b : pairs[p].a];
-        if (!pairs[p].touching && !FatOverlap(fat, trees[other.desc.layer]->GetFatAABB(other.proxy))) {
-          Drop(p);  // the last link takes place i
-        } else {
-          ++i;
-        }
+      parted.clear();
+      for (const Link& link : slot->links) {
+        const Pair& pair = pairs[link.pair];
+        const Slot& other = slots[pair.a == entry.index ? pair.b : pair.a];
+        if (!pair.touching && !FatOverlap(fat, trees[other.desc.layer]->GetFatAABB(other.proxy)))
+          parted.push_back(link.pair);
       }
+      for (uint32_t p : parted) Drop(p);
+      slot->deadline = slot->links.empty() ? kNever : slot->links.front().due;
       // Marks its partners, so a pair already there is known in one load.
       if (marks.size() < slots.size()) marks.resize(slots.size(), 0);
       ++mark;
@@ -379,17 +445,11 @@ struct PhysicsWorld::Impl {
       if (slot == nullptr) continue;
       slot->due = false;
       if (slot->proxy < 0) continue;
-      // Only the pairs whose own deadline passed are tested; the others keep theirs.
-      slot->deadline = kNever;
-      std::vector<Link>& mine = slot->links;
-      for (size_t i = 0; i < mine.size();) {
-        if (slot->odometer <= mine[i].due) {
-          slot->deadline = std::min(slot->deadline, mine[i].due);
-          ++i;
-        } else if (Test(mine[i].pair)) {
-          ++i;
-        }  // else the pair went, and the last link took its place
-      }
+      // Only the pairs whose own deadline passed are tested: they come first in the heap, and
+      // a test moves the pair's link back by its new deadline or takes it out.
+      const std::vector<Link>& mine = slot->links;
+      while (!mine.empty() && slot->odometer > mine.front().due) Test(mine.front().pair);
+      slot->deadline = mine.empty() ? kNever : mine.front().due;
     }
     due.clear();
   }
@@ -431,7 +491,8 @@ struct PhysicsWorld::Impl {
   std::vector<Queued> queue;
   std::vector<Queued> due;
   std::array<Census, kMaxLayers> counts{};
-  std::vector<uint32_t> marks;  // per slot: the partner search that last marked it
+  std::vector<uint32_t> marks;   // per slot: the partner search that last marked it
+  std::vector<uint32_t> parted;  // the partner search's pairs to drop, room kept
   uint32_t mark = 0;
   std::vector<ContactEvent> pending;
   std::unordered_set<PairKey, PairKeyHash> touching;
@@ -489,7 +550,8 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
     const int la = impl_->slots[pair.a].desc.layer;
     const int lb = impl_->slots[pair.b].desc.layer;
     if ((la != a || lb != b) && (la != b || lb != a)) continue;
-    impl_->slots[pair.a].links[pair.linkA].due = -kNever;
+    impl_->SetDue(pair.a, pair.linkA, -kNever);
+    impl_->slots[pair.a].deadline = -kNever;
     impl_->MakeDue(pair.a);
   }
 }
@@ -532,12 +594,11 @@ void PhysicsWorld::SetTransform(ColliderId id, Vec2 position, float degrees) {
   if (slot == nullptr || (slot->position == position && slot->degrees == degrees)) return;
   const Bounds before = slot->bounds;
   const PlacedShape was = slot->shape;
-  const Vec2 displacement = position - slot->position;
   slot->position = position;
   slot->degrees = degrees;
   Impl::Place(*slot);
   impl_->Travel(id.index, slot->shape.Travel(was));
-  impl_->Refit(id.index, displacement);
+  impl_->Refit(id.index);
   if (slot->enabled) {
     impl_->Changed(slot->desc.layer, before);
     impl_->Note(slot->desc.layer, slot->bounds);
@@ -576,7 +637,7 @@ void PhysicsWorld::SetRadius(ColliderId id, float radius) {
   Impl::Place(*slot);
   impl_->Travel(id.index, slot->shape.Travel(was));
   // The pairs stay; the next step tests them against the new radius.
-  impl_->Refit(id.index, {});
+  impl_->Refit(id.index);
   if (slot->enabled) {
     impl_->Changed(slot->desc.layer, before);
     impl_->Note(slot->desc.layer, slot->bounds);

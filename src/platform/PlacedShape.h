@@ -15,6 +15,7 @@ struct Bounds {
     return min.x <= other.max.x && other.min.x <= max.x && min.y <= other.max.y && other.min.y <= max.y;
   }
   bool Contains(Vec2 p) const { return min.x <= p.x && p.x <= max.x && min.y <= p.y && p.y <= max.y; }
+  bool Encloses(const Bounds& b) const { return Contains(b.min) && Contains(b.max); }
 };
 
 struct PlacedShape {
