@@ -159,16 +159,18 @@ bool ZoneMarkerController::TrapChecking(GameObject& newTower) {
   if (s.physics().QueryCircle(object().Position().xy(), kTowerRadius, towers).size() <
       static_cast<size_t>(kTowersForTrap))
     return false;
-  const std::vector<ObjectId> enemies = s.FindAllWithTag("Enemy");
-  if (enemies.empty()) return false;
+  if (!s.FindWithTag("Enemy")) return false;
   PathFinder* finder = object().Get<PathFinder>();
   if (!finder) return false;
   const Vec2 t = newTower.Position().xy();
   const Vec2 goal = PositionOf(target);
   const Vec2 probes[] = {{t.x, t.y + 1.0f}, {t.x + 1.0f, t.y}, {t.x, t.y - 1.0f}, {t.x - 1.0f, t.y}};
+  // Listed at the first cut-off cell, right before they are read: searches change no object.
+  std::vector<ObjectId> enemies;
   for (const Vec2 probe : probes) {
     if (s.physics().AnyAtPoint(probe, towers)) continue;
     if (!finder->GetPath(probe, goal).empty()) continue;
+    if (enemies.empty()) enemies = s.FindAllWithTag("Enemy");
     if (EnemyReaches(*finder, probe, enemies)) return true;
   }
   return false;
