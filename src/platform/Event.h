@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -27,9 +26,7 @@ class Event {
   template <class T>
   void Subscribe(T& subscriber, void (T::*operation)(Args...)) {
     static_assert(std::is_base_of_v<Behaviour, T>, "subscribers are behaviours");
-    entries_.push_back(Entry{&subscriber, subscriber.LifeToken(), KeyOf(operation),
-                             [&subscriber, operation](Args... args) { (subscriber.*operation)(args...); },
-                             false});
+    entries_.push_back(Entry{&subscriber, subscriber.LifeToken(), KeyOf(operation), &Call<T>, false});
   }
 
   template <class T>
@@ -56,10 +53,12 @@ class Event {
     const size_t listed = entries_.size();
     ++raising_;
     for (size_t i = 0; i < listed; ++i) {
-      // Copy what the call needs: a handler may subscribe and grow the list.
+      // Copy what the call needs (a few words, no allocation): a handler may subscribe and grow
+      // the list.
       if (entries_[i].removed || entries_[i].life.expired()) continue;
-      auto call = entries_[i].call;
-      call(args...);
+      Behaviour* const subscriber = entries_[i].subscriber;
+      const Key key = entries_[i].key;
+      entries_[i].call(subscriber, key, args...);
     }
     if (--raising_ == 0)
       std::erase_if(entries_, [](const Entry& e) { return e.removed || e.life.expired(); });
@@ -72,12 +71,19 @@ class Event {
     bool operator==(const Key&) const = default;
   };
   struct Entry {
-    const Behaviour* subscriber;
+    Behaviour* subscriber;
     std::weak_ptr<const void> life;
-    Key key;
-    std::function<void(Args...)> call;
+    Key key;  // the operation, which `call` knows how to call on the subscriber
+    void (*call)(Behaviour* subscriber, const Key& key, Args... args);
     bool removed;
   };
+
+  template <class T>
+  static void Call(Behaviour* subscriber, const Key& key, Args... args) {
+    void (T::*operation)(Args...);
+    std::memcpy(&operation, key.bytes.data(), sizeof(operation));
+    (static_cast<T*>(subscriber)->*operation)(args...);
+  }
 
   template <class T>
   static Key KeyOf(void (T::*operation)(Args...)) {

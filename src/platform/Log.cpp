@@ -1,17 +1,33 @@
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <cstring>
 
 namespace holdline {
+namespace {
+
+// Room for about two thousand lines of the usual length per block.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+}  // namespace
 
 void Log::Write(std::string_view line) {
-  const std::size_t start = text_.size();
-  text_.append(line);
-  ends_.push_back(text_.size());
-  text_.push_back('\n');
+  const std::size_t need = line.size() + 1;
+  if (need > room_) {
+    room_ = std::max(kBlockSize, need);
+    blocks_.push_back(std::make_unique<char[]>(room_));
+    free_ = blocks_.back().get();
+  }
+  // The source may be a line of this log: blocks never move, so copying from it is safe.
+  std::memcpy(free_, line.data(), line.size());
+  free_[line.size()] = '\n';
+  lines_.emplace_back(free_, line.size());
   // A single write per line keeps lines whole when other output goes to standard error too.
-  if (echo_) std::fwrite(text_.data() + start, 1, line.size() + 1, stderr);
+  if (echo_) std::fwrite(free_, 1, need, stderr);
+  free_ += need;
+  room_ -= need;
 }
 
 void Log::Tagged(std::string_view tag, std::string_view line) {
@@ -22,21 +38,20 @@ void Log::Tagged(std::string_view tag, std::string_view line) {
 }
 
 std::string_view Log::Line(std::size_t index) const {
-  assert(index < ends_.size() && "no such log line");
-  const std::size_t start = index == 0 ? 0 : ends_[index - 1] + 1;
-  return std::string_view(text_).substr(start, ends_[index] - start);
+  assert(index < lines_.size() && "no such log line");
+  return lines_[index];
 }
 
 std::vector<std::string> Log::Copy(std::size_t from) const {
   std::vector<std::string> lines;
-  lines.reserve(ends_.size() - from);
-  for (std::size_t i = from; i < ends_.size(); ++i) lines.emplace_back(Line(i));
+  lines.reserve(lines_.size() - from);
+  for (std::size_t i = from; i < lines_.size(); ++i) lines.emplace_back(lines_[i]);
   return lines;
 }
 
 std::vector<std::string> Log::Take() {
   std::vector<std::string> fresh = Copy(taken_);
-  taken_ = ends_.size();
+  taken_ = lines_.size();
   return fresh;
 }
 

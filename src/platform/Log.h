@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,8 @@ class Log {
   // Returns the lines written since the previous Take(), oldest first.
   std::vector<std::string> Take();
   // How many lines were written so far.
-  std::size_t LineCount() const { return ends_.size(); }
-  // The line written `index`-th (from 0); valid until the next write. `index` < LineCount().
+  std::size_t LineCount() const { return lines_.size(); }
+  // The line written `index`-th (from 0), valid as long as the log. `index` < LineCount().
   std::string_view Line(std::size_t index) const;
   // A copy of every line written so far, oldest first (for tests; the automation reads Take()).
   std::vector<std::string> Lines() const;
@@ -29,10 +30,12 @@ class Log {
  private:
   std::vector<std::string> Copy(std::size_t from) const;
 
-  // Every line followed by a newline, back to back: a line costs no allocation of its own, and
-  // its echo is one write straight out of this buffer.
-  std::string text_;
-  std::vector<std::size_t> ends_;  // where each line's newline stands in text_
+  // Lines are kept in blocks of text that never move, each followed by a newline: a line costs no
+  // allocation of its own, a growing log copies nothing, and a line's echo is one write.
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* free_ = nullptr;  // the unused end of the newest block
+  std::size_t room_ = 0;
+  std::vector<std::string_view> lines_;
   std::size_t taken_ = 0;
   bool echo_ = true;
 };

@@ -21,12 +21,18 @@ TEST(LogTest, TakeHandsOutEachLineOnceAndLinesKeepsAll) {
 }
 
 TEST(LogTest, LinesComeBackExactlyAsWritten) {
-  // Lines share one buffer: a line with its own newline, an empty one or a long one must not
-  // bleed into its neighbours.
+  // Lines share blocks of storage: a line with its own newline, an empty one or a long one must
+  // not bleed into its neighbours, and a new block must not move the lines already written.
   Log log;
   log.SetEcho(false);
   const std::string longLine(1000, 'x');
-  const std::vector<std::string> written{"two\nparts", "", "\n", longLine, std::string("nul\0in", 6), "last"};
+  // Longer than a whole block of the log's storage.
+  const std::string hugeLine(200 * 1024, 'y');
+  std::vector<std::string> written{"two\nparts", "",    "\n", longLine, std::string("nul\0in", 6),
+                                   hugeLine,     "last"};
+  // Enough lines to fill several blocks, so some lines start a new one.
+  for (int i = 0; i < 5000; ++i)
+    written.push_back("line " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), '.'));
   for (const std::string& line : written) log.Write(line);
   ASSERT_EQ(log.LineCount(), written.size());
   for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(log.Line(i), written[i]) << i;
