@@ -137,8 +137,8 @@ void ZoneMarkerController::OnPointerClick() {
   }
   const GameObject& source = chosen->object();
   GameObject& built = s.Instantiate(source.id(), object().Position(), source.Rotation());
-  const std::vector<Vec2> route = finder->GetPath(PositionOf(spawn), PositionOf(target));
-  if (route.empty() || TrapChecking(built)) {
+  const bool routeLeft = finder->RouteExists(PositionOf(spawn), PositionOf(target));
+  if (!routeLeft || TrapChecking(built)) {
     Blocking(built);
     return;
   }

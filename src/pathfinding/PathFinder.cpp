@@ -20,6 +20,7 @@
 // one query per changed cell and the searches that follow, by this finder or a copy, cost none.
 #include "pathfinding/PathFinder.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <string>
@@ -171,6 +172,46 @@ std::vector<Vec2> PathFinder::GetPath(Vec2 start, Vec2 target) {
   const int32_t waiting = (size - head) + nextSize;
   log_->Write("Превышен лимит вычислений WaitingNodes.Count = " + IntText(waiting));
   return Fail();
+}
+
+bool PathFinder::RouteExists(Vec2 start, Vec2 target) {
+  Shared& s = *shared_;
+  const auto cellOf = [](Vec2 p) {
+    const int32_t x = RoundHalfEven(p.x);
+    const int32_t y = RoundHalfEven(p.y);
+    const bool onGrid = static_cast<uint32_t>(x - Grid::kMinX) < static_cast<uint32_t>(Grid::kWidth) &&
+                        static_cast<uint32_t>(y - Grid::kMinY) < static_cast<uint32_t>(Grid::kHeight);
+    return onGrid ? Grid::Index(x, y) : -1;
+  };
+  if (physics_ != nullptr && Usable(start) && Usable(target) && s.routeFrom >= 0) {
+    const int32_t from = cellOf(start);
+    const int32_t to = cellOf(target);
+    if (from == s.routeFrom && to == s.routeTo) {
+      s.grid.Follow(*physics_, SolidLayer);
+      // A route is a chain of neighbouring grid cells, each walkable but the target: if they all
+      // still are, a search would find a route again.
+      const bool walkable = std::all_of(s.routeCells.begin(), s.routeCells.end(), [&](int32_t i) {
+        if (i >= Grid::kQueriedCells) return true;  // the free area
+        Cell c = s.grid.cells()[static_cast<size_t>(i)];
+        if (c == Cell::kUnknown) c = s.grid.Query(i);
+        return c == Cell::kFree;
+      });
+      if (walkable) return true;
+    }
+  }
+  const std::vector<Vec2> route = GetPath(start, target);
+  s.routeFrom = -1;
+  if (route.empty()) return false;
+  const int32_t from = cellOf(start);
+  const int32_t to = cellOf(target);
+  // Routes from or to a cell off the grid are not kept: only the cells between are checked.
+  if (from < 0 || to < 0) return true;
+  s.routeCells.clear();
+  for (size_t i = 1; i < route.size(); ++i) s.routeCells.push_back(cellOf(route[i]));
+  if (std::find(s.routeCells.begin(), s.routeCells.end(), -1) != s.routeCells.end()) return true;
+  s.routeFrom = from;
+  s.routeTo = to;
+  return true;
 }
 
 std::vector<Vec2> PathFinder::Fail() {

@@ -48,6 +48,10 @@ class PathFinder : public BehaviourOf<PathFinder> {
   // Sees every collider as it is at the call, including one created just before it. A position
   // that is not a number or lies more than 10000 units out gets no search and a tagged log line.
   std::vector<Vec2> GetPath(Vec2 start, Vec2 target);
+  // Whether GetPath(start, target) would return a route, logging what it would log. The last
+  // route found between the same two cells by any copy, if every cell of it is still walkable,
+  // answers without a search (and leaves the lists of the last search as they are).
+  bool RouteExists(Vec2 start, Vec2 target);
 
   // Cleared by every search and left empty: a found route is returned, not stored.
   std::vector<Vec2> PathToTarget;
@@ -82,6 +86,11 @@ class PathFinder : public BehaviourOf<PathFinder> {
     OccupancyGrid grid;
     // The two queues of waiting nodes, kMaxNodes each; allocated by the first search.
     std::unique_ptr<Waiting[]> queues;
+    // The last route RouteExists found: its end cells and the grid indices of the cells between
+    // (the target cell, which need not be walkable, left out).
+    int32_t routeFrom = -1;
+    int32_t routeTo = -1;
+    std::vector<int32_t> routeCells;
   };
 
   std::vector<Vec2> Fail();

@@ -85,12 +85,12 @@ Vec3 GameObject::ParentToWorld(Vec3 local) const {
   return Position() + Rotate(Rotation(), Vec3(local.x * s.x, local.y * s.y, local.z * s.z));
 }
 
-Vec3 GameObject::Position() const {
+Vec3 GameObject::PositionUnderParent() const {
   const GameObject* p = scene_->Get(parent_);
   return p ? p->ParentToWorld(localPosition_) : localPosition_;
 }
 
-Quat GameObject::Rotation() const {
+Quat GameObject::RotationUnderParent() const {
   const GameObject* p = scene_->Get(parent_);
   return p ? p->Rotation() * localRotation_ : localRotation_;
 }

@@ -59,8 +59,8 @@ class GameObject {
   void SetLocalRotation(Quat q);
   void SetLocalScale(Vec3 s);
   // World transform.
-  Vec3 Position() const;
-  Quat Rotation() const;
+  Vec3 Position() const { return parent_ ? PositionUnderParent() : localPosition_; }
+  Quat Rotation() const { return parent_ ? RotationUnderParent() : localRotation_; }
   Vec3 LossyScale() const;
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
@@ -96,6 +96,8 @@ class GameObject {
   // Tells this object's ancestors that a collider description lies below them.
   void MarkColliderBranch();
   Vec3 ParentToWorld(Vec3 local) const;
+  Vec3 PositionUnderParent() const;
+  Quat RotationUnderParent() const;
   // Whether every ancestor is active; most objects have none, which the inline check settles.
   bool ParentsActive() const;
 

@@ -15,19 +15,23 @@ constexpr std::size_t kBlockSize = 64 * 1024;
 
 void Log::Write(std::string_view line) {
   const std::size_t need = line.size() + 1;
-  if (need > room_) {
-    room_ = std::max(kBlockSize, need);
-    blocks_.push_back(std::make_unique<char[]>(room_));
-    free_ = blocks_.back().get();
+  if (blocks_.empty() || blocks_.back().capacity - blocks_.back().size < need) {
+    Block fresh;
+    fresh.capacity = std::max(kBlockSize, need);
+    fresh.text = std::make_unique_for_overwrite<char[]>(fresh.capacity);
+    fresh.firstLine = count_;
+    blocks_.push_back(std::move(fresh));
   }
+  Block& block = blocks_.back();
+  char* at = block.text.get() + block.size;
   // The source may be a line of this log: blocks never move, so copying from it is safe.
-  std::memcpy(free_, line.data(), line.size());
-  free_[line.size()] = '\n';
-  lines_.emplace_back(free_, line.size());
+  std::memcpy(at, line.data(), line.size());
+  at[line.size()] = '\n';
+  block.size += need;
+  block.ends.push_back(static_cast<uint32_t>(block.size - 1));
+  ++count_;
   // A single write per line keeps lines whole when other output goes to standard error too.
-  if (echo_) std::fwrite(free_, 1, need, stderr);
-  free_ += need;
-  room_ -= need;
+  if (echo_) std::fwrite(at, 1, need, stderr);
 }
 
 void Log::Tagged(std::string_view tag, std::string_view line) {
@@ -38,20 +42,25 @@ void Log::Tagged(std::string_view tag, std::string_view line) {
 }
 
 std::string_view Log::Line(std::size_t index) const {
-  assert(index < lines_.size() && "no such log line");
-  return lines_[index];
+  assert(index < count_ && "no such log line");
+  const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), index,
+                                      [](std::size_t i, const Block& b) { return i < b.firstLine; });
+  const Block& block = *(after - 1);
+  const std::size_t k = index - block.firstLine;
+  const std::size_t start = k == 0 ? 0 : block.ends[k - 1] + 1;
+  return {block.text.get() + start, block.ends[k] - start};
 }
 
 std::vector<std::string> Log::Copy(std::size_t from) const {
   std::vector<std::string> lines;
-  lines.reserve(lines_.size() - from);
-  for (std::size_t i = from; i < lines_.size(); ++i) lines.emplace_back(lines_[i]);
+  lines.reserve(count_ - from);
+  for (std::size_t i = from; i < count_; ++i) lines.emplace_back(Line(i));
   return lines;
 }
 
 std::vector<std::string> Log::Take() {
   std::vector<std::string> fresh = Copy(taken_);
-  taken_ = lines_.size();
+  taken_ = count_;
   return fresh;
 }
 

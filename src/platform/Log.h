@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ class Log {
   // Returns the lines written since the previous Take(), oldest first.
   std::vector<std::string> Take();
   // How many lines were written so far.
-  std::size_t LineCount() const { return lines_.size(); }
+  std::size_t LineCount() const { return count_; }
   // The line written `index`-th (from 0), valid as long as the log. `index` < LineCount().
   std::string_view Line(std::size_t index) const;
   // A copy of every line written so far, oldest first (for tests; the automation reads Take()).
@@ -30,12 +31,18 @@ class Log {
  private:
   std::vector<std::string> Copy(std::size_t from) const;
 
-  // Lines are kept in blocks of text that never move, each followed by a newline: a line costs no
-  // allocation of its own, a growing log copies nothing, and a line's echo is one write.
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  char* free_ = nullptr;  // the unused end of the newest block
-  std::size_t room_ = 0;
-  std::vector<std::string_view> lines_;
+  // Lines are kept in blocks of text that never move, each followed by a newline, and each block
+  // lists where its lines end: a line costs no allocation of its own, a growing log copies
+  // nothing and its index grows in small steps, and a line's echo is one write.
+  struct Block {
+    std::unique_ptr<char[]> text;
+    std::size_t size = 0;  // bytes in use
+    std::size_t capacity = 0;
+    std::size_t firstLine = 0;   // the index of its first line in the log
+    std::vector<uint32_t> ends;  // where each of its lines' newlines stands
+  };
+  std::vector<Block> blocks_;
+  std::size_t count_ = 0;
   std::size_t taken_ = 0;
   bool echo_ = true;
 };

@@ -292,3 +292,69 @@ INSTANTIATE_TEST_SUITE_P(Shards, PathFinderDifferential, ::testing::Range(0, 10)
 
 }  // namespace
 }  // namespace holdline
+
+namespace holdline {
+namespace {
+
+// RouteExists answers from the last route while it stays walkable: through layouts that keep
+// changing, with a few start and target cells asked again and again, it must say what a full
+// search says and log what it logs.
+TEST(RouteExistsTest, SaysWhatASearchSaysThroughChangingLayouts) {
+  PhysicsWorld world;
+  Log log;
+  log.SetEcho(false);
+  RandomLayout layout(world);
+  PathFinder finder;
+  finder.Attach(world, log);
+  finder.SolidLayer = layout.Solid();
+  ReferencePathFinder reference(world, log);
+  reference.SolidLayer = layout.Solid();
+  Random rng(0x7007'e215u);
+  for (int round = 0; round < 3000; ++round) {
+    if (round % 300 == 0) {
+      layout.Clear();
+      layout.Build(
+          static_cast<RandomLayout::Kind>(rng.Range(0, static_cast<int>(RandomLayout::Kind::kCount))), rng);
+    }
+    if (rng.Range(0, 3) == 0) layout.Mutate(rng);
+    // A handful of fixed ends, as a game asks from its spawn point to its target.
+    const Vec2 ends[][2] = {{{0, 13}, {0, -4}}, {{-4, 12}, {4, -3}}, {{2, 9}, {-3, -4}}};
+    const auto& pick = ends[rng.Range(0, 3)];
+    log.Take();
+    const bool exists = finder.RouteExists(pick[0], pick[1]);
+    const std::vector<std::string> lines = log.Take();
+    const bool found = !reference.GetPath(pick[0], pick[1]).empty();
+    ASSERT_EQ(exists, found) << "round " << round;
+    ASSERT_EQ(lines, log.Take()) << "round " << round;
+  }
+}
+
+// The answer from the last route is what makes a tap cheap: it must be taken while the route is
+// walkable, and given up once a tower stands on it.
+TEST(RouteExistsTest, AnswersFromTheLastRouteUntilSomethingStandsOnIt) {
+  PhysicsWorld world;
+  Log log;
+  log.SetEcho(false);
+  RandomLayout layout(world);
+  PathFinder finder;
+  finder.Attach(world, log);
+  finder.SolidLayer = layout.Solid();
+  const Vec2 spawn{0, 13};
+  const Vec2 goal{0, -4};
+  ASSERT_TRUE(finder.RouteExists(spawn, goal));
+  const std::vector<Vec2> route = finder.GetPath(spawn, goal);
+  ASSERT_GT(route.size(), 2u);
+  // Another search leaves its own lists; an answer from the last route keeps them.
+  ASSERT_FALSE(finder.GetPath({-4, -4}, {4, -4}).empty());
+  const std::vector<Node> other = finder.CheckedNodes;
+  layout.AddTower(3, 3);  // off the straight route down the middle
+  EXPECT_TRUE(finder.RouteExists(spawn, goal));
+  EXPECT_EQ(finder.CheckedNodes, other) << "no search ran";
+  const Vec2 onRoute = route[route.size() / 2];
+  layout.AddTower(static_cast<int>(onRoute.x), static_cast<int>(onRoute.y));
+  EXPECT_TRUE(finder.RouteExists(spawn, goal));
+  EXPECT_NE(finder.CheckedNodes, other) << "a tower on the route makes it search again";
+}
+
+}  // namespace
+}  // namespace holdline
