@@ -252,6 +252,23 @@ struct PhysicsWorld::Impl {
     slot.deadline = kNever;
   }
 
+  // After a change of the slot's place or size: places the shape again, counts how far it went,
+  // refits the tree and notes the change in the layer's journal.
+  void Reshape(uint32_t index) {
+    Slot& slot = slots[index];
+    const Bounds before = slot.bounds;
+    const PlacedShape was = slot.shape;
+    Place(slot);
+    Travel(index, slot.shape.Travel(was));
+    Refit(index);
+    if (slot.enabled) {
+      Changed(slot.desc.layer, before);
+      Note(slot.desc.layer, slot.bounds);
+    } else {
+      ++changes[slot.desc.layer];
+    }
+  }
+
   // Gives the tree a new box once the shape has left the loose one, which sends the slot to the
   // partner search.
   void Refit(uint32_t index) {
@@ -592,19 +609,9 @@ bool PhysicsWorld::Alive(ColliderId id) const {
 void PhysicsWorld::SetTransform(ColliderId id, Vec2 position, float degrees) {
   Impl::Slot* slot = impl_->Find(id);
   if (slot == nullptr || (slot->position == position && slot->degrees == degrees)) return;
-  const Bounds before = slot->bounds;
-  const PlacedShape was = slot->shape;
   slot->position = position;
   slot->degrees = degrees;
-  Impl::Place(*slot);
-  impl_->Travel(id.index, slot->shape.Travel(was));
-  impl_->Refit(id.index);
-  if (slot->enabled) {
-    impl_->Changed(slot->desc.layer, before);
-    impl_->Note(slot->desc.layer, slot->bounds);
-  } else {
-    ++impl_->changes[slot->desc.layer];
-  }
+  impl_->Reshape(id.index);
 }
 
 void PhysicsWorld::SetEnabled(ColliderId id, bool enabled) {
@@ -631,19 +638,9 @@ void PhysicsWorld::SetRadius(ColliderId id, float radius) {
   if (slot->desc.shape != ColliderShape::kCircle) return;
   radius = SaneExtent(radius);
   if (radius == slot->desc.radius) return;
-  const Bounds before = slot->bounds;
-  const PlacedShape was = slot->shape;
   slot->desc.radius = radius;
-  Impl::Place(*slot);
-  impl_->Travel(id.index, slot->shape.Travel(was));
   // The pairs stay; the next step tests them against the new radius.
-  impl_->Refit(id.index);
-  if (slot->enabled) {
-    impl_->Changed(slot->desc.layer, before);
-    impl_->Note(slot->desc.layer, slot->bounds);
-  } else {
-    ++impl_->changes[slot->desc.layer];
-  }
+  impl_->Reshape(id.index);
 }
 
 float PhysicsWorld::Radius(ColliderId id) const {

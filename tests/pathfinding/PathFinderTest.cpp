@@ -299,14 +299,21 @@ namespace {
 // RouteExists answers from the last route while it stays walkable: through layouts that keep
 // changing, with a few start and target cells asked again and again, it must say what a full
 // search says and log what it logs.
-TEST(RouteExistsTest, SaysWhatASearchSaysThroughChangingLayouts) {
+// A path finder on a world of its own.
+class RouteExistsTest : public ::testing::Test {
+ protected:
+  RouteExistsTest() {
+    log.SetEcho(false);
+    finder.Attach(world, log);
+    finder.SolidLayer = layout.Solid();
+  }
   PhysicsWorld world;
   Log log;
-  log.SetEcho(false);
-  RandomLayout layout(world);
+  RandomLayout layout{world};
   PathFinder finder;
-  finder.Attach(world, log);
-  finder.SolidLayer = layout.Solid();
+};
+
+TEST_F(RouteExistsTest, SaysWhatASearchSaysThroughChangingLayouts) {
   ReferencePathFinder reference(world, log);
   reference.SolidLayer = layout.Solid();
   Random rng(0x7007'e215u);
@@ -331,14 +338,7 @@ TEST(RouteExistsTest, SaysWhatASearchSaysThroughChangingLayouts) {
 
 // The answer from the last route is what makes a tap cheap: it must be taken while the route is
 // walkable, and given up once a tower stands on it.
-TEST(RouteExistsTest, AnswersFromTheLastRouteUntilSomethingStandsOnIt) {
-  PhysicsWorld world;
-  Log log;
-  log.SetEcho(false);
-  RandomLayout layout(world);
-  PathFinder finder;
-  finder.Attach(world, log);
-  finder.SolidLayer = layout.Solid();
+TEST_F(RouteExistsTest, AnswersFromTheLastRouteUntilSomethingStandsOnIt) {
   const Vec2 spawn{0, 13};
   const Vec2 goal{0, -4};
   ASSERT_TRUE(finder.RouteExists(spawn, goal));
