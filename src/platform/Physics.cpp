@@ -27,6 +27,7 @@
 // layer, which lets a cache of point queries refresh only what changed.
 #include "platform/Physics.h"
 
+#include "platform/PairSet.h"
 #include "platform/SlotPool.h"
 
 #include <box2d/b2_dynamic_tree.h>
@@ -35,7 +36,6 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 #include <utility>
 
 namespace holdline {
@@ -69,12 +69,6 @@ PairKey KeyOf(ColliderId a, ColliderId b) {
   const uint64_t kb = PackId(b);
   return ka < kb ? PairKey{ka, kb} : PairKey{kb, ka};
 }
-
-struct PairKeyHash {
-  size_t operator()(const PairKey& k) const {
-    return std::hash<uint64_t>{}(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
-  }
-};
 
 Bounds Loosened(const Bounds& box) {
   return {box.min - Vec2{kLooseness, kLooseness}, box.max + Vec2{kLooseness, kLooseness}};
@@ -512,7 +506,7 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> parted;  // the partner search's pairs to drop, room kept
   uint32_t mark = 0;
   std::vector<ContactEvent> pending;
-  std::unordered_set<PairKey, PairKeyHash> touching;
+  PairSet touching;
   ColliderDesc staleDesc;  // answered by Desc() for a stale handle in builds without asserts
   std::string unknownLayer;
 };
@@ -669,9 +663,9 @@ std::vector<ContactEvent> PhysicsWorld::TakeContacts() {
   events.swap(impl_->pending);
   for (const ContactEvent& event : events) {
     if (event.begin) {
-      impl_->touching.insert(KeyOf(event.a, event.b));
+      impl_->touching.Insert(KeyOf(event.a, event.b));
     } else {
-      impl_->touching.erase(KeyOf(event.a, event.b));
+      impl_->touching.Erase(KeyOf(event.a, event.b));
     }
   }
   return events;
@@ -679,7 +673,7 @@ std::vector<ContactEvent> PhysicsWorld::TakeContacts() {
 
 bool PhysicsWorld::IsTouching(ColliderId a, ColliderId b) const {
   if (!Alive(a) || !Alive(b)) return false;
-  return impl_->touching.contains(KeyOf(a, b));
+  return impl_->touching.Contains(KeyOf(a, b));
 }
 
 bool PhysicsWorld::OverlapPoint(ColliderId id, Vec2 point) const {
