@@ -61,6 +61,7 @@ void GameObject::SetParent(ObjectId parent) {
     p->children_.push_back(id_);
     if (colliderDesc_ || collidersBelow_) MarkColliderBranch();
   }
+  TransformChanged();
   SetPosition(position);
   SetRotation(rotation);
   if (!isTemplate_ && wasActive != ActiveInHierarchy()) scene_->ActivationChanged(*this);
@@ -68,38 +69,44 @@ void GameObject::SetParent(ObjectId parent) {
 
 void GameObject::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
+  TransformChanged();
   SyncColliderTransforms();
 }
 
 void GameObject::SetLocalRotation(Quat q) {
   localRotation_ = q;
+  TransformChanged();
   SyncColliderTransforms();
 }
 
 void GameObject::SetLocalScale(Vec3 s) {
   localScale_ = s;
+  TransformChanged();
 }
 
-Vec3 GameObject::ParentToWorld(Vec3 local) const {
-  const Vec3 s = LossyScale();
-  return Position() + Rotate(Rotation(), Vec3(local.x * s.x, local.y * s.y, local.z * s.z));
+const GameObject::WorldTransform& GameObject::World() const {
+  if (worldKept_) return world_;
+  if (GameObject* p = scene_->Get(parent_)) {
+    const Vec3 s = p->LossyScale();
+    const Vec3 l = localPosition_;
+    world_.position = p->Position() + Rotate(p->Rotation(), Vec3(l.x * s.x, l.y * s.y, l.z * s.z));
+    world_.rotation = p->Rotation() * localRotation_;
+    world_.scale = {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z};
+    // Something below the parent is now kept, and the parent itself is (or is a root).
+    p->belowStale_ = false;
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldKept_ = true;
+  return world_;
 }
 
-Vec3 GameObject::PositionUnderParent() const {
-  const GameObject* p = scene_->Get(parent_);
-  return p ? p->ParentToWorld(localPosition_) : localPosition_;
-}
-
-Quat GameObject::RotationUnderParent() const {
-  const GameObject* p = scene_->Get(parent_);
-  return p ? p->Rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 GameObject::LossyScale() const {
-  const GameObject* p = scene_->Get(parent_);
-  if (!p) return localScale_;
-  const Vec3 s = p->LossyScale();
-  return {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z};
+void GameObject::TransformChanged() {
+  worldKept_ = false;
+  if (belowStale_) return;
+  for (ObjectId c : children_)
+    if (GameObject* o = scene_->Get(c)) o->TransformChanged();
+  belowStale_ = true;
 }
 
 void GameObject::SetPosition(Vec3 world) {
@@ -110,12 +117,14 @@ void GameObject::SetPosition(Vec3 world) {
   } else {
     localPosition_ = world;
   }
+  TransformChanged();
   SyncColliderTransforms();
 }
 
 void GameObject::SetRotation(Quat world) {
   const GameObject* p = scene_->Get(parent_);
   localRotation_ = p ? Conjugate(p->Rotation()) * world : world;
+  TransformChanged();
   SyncColliderTransforms();
 }
 

@@ -59,9 +59,9 @@ class GameObject {
   void SetLocalRotation(Quat q);
   void SetLocalScale(Vec3 s);
   // World transform.
-  Vec3 Position() const { return parent_ ? PositionUnderParent() : localPosition_; }
-  Quat Rotation() const { return parent_ ? RotationUnderParent() : localRotation_; }
-  Vec3 LossyScale() const;
+  Vec3 Position() const { return parent_ ? World().position : localPosition_; }
+  Quat Rotation() const { return parent_ ? World().rotation : localRotation_; }
+  Vec3 LossyScale() const { return parent_ ? World().scale : localScale_; }
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
 
@@ -95,9 +95,17 @@ class GameObject {
   void SyncColliderTransforms();
   // Tells this object's ancestors that a collider description lies below them.
   void MarkColliderBranch();
-  Vec3 ParentToWorld(Vec3 local) const;
-  Vec3 PositionUnderParent() const;
-  Quat RotationUnderParent() const;
+  // The world transform of an object with a parent, computed from the parent's on first need
+  // after a change and kept. The values are exactly those of the plain computation.
+  struct WorldTransform {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const WorldTransform& World() const;
+  // The object's local transform or parent changed: its kept world transform, and those of the
+  // objects below it, are stale.
+  void TransformChanged();
   // Whether every ancestor is active; most objects have none, which the inline check settles.
   bool ParentsActive() const;
 
@@ -117,6 +125,10 @@ class GameObject {
   // Something below this object has a collider description (never cleared, so it may be stale
   // the safe way): a move need not visit the children of an object without one.
   bool collidersBelow_ = false;
+  mutable bool worldKept_ = false;  // world_ holds the world transform
+  // Every object below has its world transform stale: a move need not walk them again.
+  bool belowStale_ = false;
+  mutable WorldTransform world_;
   uint64_t creationSerial_ = 0;
   std::vector<ObjectId> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;

@@ -57,6 +57,7 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
   copy.localPosition_ = source.localPosition_;
   copy.localRotation_ = source.localRotation_;
   copy.localScale_ = source.localScale_;
+  copy.TransformChanged();
   copy.sprite = source.sprite;
   copy.text = source.text;
   copy.particles = source.particles;
