@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pathfinding/OccupancyGrid.h"
 #include "platform/Math.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
@@ -141,11 +142,12 @@ class RandomLayout {
   }
 
  private:
-  static constexpr int kMinX = -4;
-  static constexpr int kMaxX = 4;
-  static constexpr int kMinY = -4;
-  static constexpr int kMaxY = 14;
-  static constexpr int kFreeMinY = 9;
+  // The path finder's grid.
+  static constexpr int kMinX = OccupancyGrid::kMinX;
+  static constexpr int kMaxX = OccupancyGrid::kMaxX;
+  static constexpr int kMinY = OccupancyGrid::kMinY;
+  static constexpr int kMaxY = OccupancyGrid::kMaxY;
+  static constexpr int kFreeMinY = OccupancyGrid::kFreeAreaMinY;
 
   static Vec2 Cell(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
   static Vec2 RandomCell(Random& rng) {
