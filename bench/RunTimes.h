@@ -36,6 +36,18 @@ class RunTimes : public benchmark::ConsoleReporter {
     return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
   }
 
+  // Runs every registered benchmark through this reporter, then shuts the library down.
+  void RunAll() {
+    benchmark::RunSpecifiedBenchmarks(this);
+    benchmark::Shutdown();
+  }
+  // Median(over) / Median(under); 0 when either did not run (a filter left it out).
+  double Ratio(const std::string& over, const std::string& under) const {
+    const double a = Median(over);
+    const double b = Median(under);
+    return a > 0.0 && b > 0.0 ? a / b : 0.0;
+  }
+
   std::map<std::string, std::vector<double>> seconds;
 
  private:

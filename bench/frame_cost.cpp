@@ -130,14 +130,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
   }
   RunTimes times;
-  benchmark::RunSpecifiedBenchmarks(&times);
-  benchmark::Shutdown();
-  const double small = times.Median("Frame/30enemies/6towers");
-  const double large = times.Median("Frame/300enemies/60towers");
-  if (small <= 0.0 || large <= 0.0) {
+  times.RunAll();
+  const double scaling = times.Ratio("Frame/300enemies/60towers", "Frame/30enemies/6towers");
+  if (scaling == 0.0) {
     std::printf("frame_scaling=n/a\n");
-    return 0;
+  } else {
+    std::printf("frame_scaling=%.2f\n", scaling);
   }
-  std::printf("frame_scaling=%.2f\n", large / small);
   return 0;
 }

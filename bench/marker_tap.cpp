@@ -238,12 +238,10 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMicrosecond);
 
   RunTimes times;
-  benchmark::RunSpecifiedBenchmarks(&times);
-  benchmark::Shutdown();
-
+  times.RunAll();
   const double tap = times.Median("GameTap");
   const double reference = times.Median("ReferenceTap");
-  if (tap <= 0.0 || reference <= 0.0) {
+  if (times.Ratio("ReferenceTap", "GameTap") == 0.0) {
     std::printf("tap_speedup_vs_reference=n/a tap_us=n/a\n");
     return 0;
   }

@@ -50,8 +50,7 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime();
   RunTimes times(RunTimes::Clock::kReal);
-  benchmark::RunSpecifiedBenchmarks(&times);
-  benchmark::Shutdown();
+  times.RunAll();
   const double wall = times.Median("GreedyGame/default/normal");
   if (wall <= 0.0 || simulated <= 0.0) {
     std::printf("sim_speed=n/a\n");
