@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
-#include "app/ScriptRunner.h"
-#include "app/Snapshot.h"
+#include "ScriptFixture.h"
 
 namespace holdline {
 namespace {
@@ -20,22 +18,9 @@ std::string Point(Vec2 p) {
   return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
 }
 
-class ScriptConstructionTest : public ::testing::Test {
+class ScriptConstructionTest : public ScriptTest {
  protected:
-  void SetUp() override {
-    std::string error;
-    session = GameSession::Start({}, error);
-    ASSERT_TRUE(session) << error;
-    session->scene().log().SetEcho(false);
-    snapshot = std::make_unique<Snapshot>(session->scene());
-    runner = std::make_unique<ScriptRunner>(session->scene(), *snapshot);
-  }
-  Json Send(const std::string& line) {
-    Json reply = runner->Reply(line);
-    EXPECT_EQ(reply["ok"], true) << line << "\n  " << reply.dump();
-    return reply;
-  }
-  Json Press(const std::string& control) { return Send(R"({"cmd":"press","control":")" + control + "\"}"); }
+  void SetUp() override { StartSession(); }
   Json Tap(Vec2 at) {
     return Send(R"({"cmd":"tap","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
   }
@@ -43,10 +28,6 @@ class ScriptConstructionTest : public ::testing::Test {
     return Send(R"({"cmd":"drag","from":)" + Point(from) + R"(,"to":)" + Point(to) + R"(,"seconds":)" +
                 std::to_string(seconds) + "}");
   }
-  Json Advance(double seconds) {
-    return Send(R"({"cmd":"advance","seconds":)" + std::to_string(seconds) + "}");
-  }
-  Json State() { return Send(R"({"cmd":"state"})"); }
   std::vector<std::string> Log() { return Send(R"({"cmd":"log"})")["lines"].get<std::vector<std::string>>(); }
 
   static const Json* MarkerAt(const Json& s, Vec2 cell) {
@@ -71,10 +52,6 @@ class ScriptConstructionTest : public ::testing::Test {
     ADD_FAILURE() << "no control " << name;
     return {};
   }
-
-  std::unique_ptr<GameSession> session;
-  std::unique_ptr<Snapshot> snapshot;
-  std::unique_ptr<ScriptRunner> runner;
 };
 
 TEST_F(ScriptConstructionTest, TheDraggedMapShowsEveryRowBetweenTheHudAndTheShop) {

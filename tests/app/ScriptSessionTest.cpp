@@ -2,9 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/GameSession.h"
-#include "app/ScriptRunner.h"
-#include "app/Snapshot.h"
+#include "ScriptFixture.h"
 #include "platform/Format.h"
 
 namespace holdline {
@@ -14,45 +12,19 @@ using Json = nlohmann::ordered_json;
 using ::testing::AllOf;
 using ::testing::HasSubstr;
 
-class ScriptSessionTest : public ::testing::Test {
+class ScriptSessionTest : public ScriptTest {
  protected:
-  void SetUp() override { StartSession({}); }
-  void StartSession(const SessionOptions& options) {
-    runner.reset();
-    snapshot.reset();
-    session.reset();
-    std::string error;
-    session = GameSession::Start(options, error);
-    ASSERT_TRUE(session) << error;
-    session->scene().log().SetEcho(false);
-    snapshot = std::make_unique<Snapshot>(session->scene());
-    runner = std::make_unique<ScriptRunner>(session->scene(), *snapshot);
-  }
-  // Sends one line; the reply must be ok.
-  Json Send(const std::string& line) {
-    Json reply = runner->Reply(line);
-    EXPECT_EQ(reply["ok"], true) << line << "\n  " << reply.dump();
-    return reply;
-  }
-  Json Press(const std::string& control) { return Send(R"({"cmd":"press","control":")" + control + "\"}"); }
+  void SetUp() override { StartSession(); }
   // The error of a refused press.
   std::string Refused(const std::string& control) {
     const Json reply = runner->Reply(R"({"cmd":"press","control":")" + control + "\"}");
     EXPECT_EQ(reply["ok"], false) << control;
     return reply.value("error", "");
   }
-  Json Advance(double seconds) {
-    return Send(R"({"cmd":"advance","seconds":)" + std::to_string(seconds) + "}");
-  }
-  Json State() { return Send(R"({"cmd":"state"})"); }
   const GameControllerData& config() const { return session->level().gameController; }
   std::string WaveText(int wave) const {
     return IntText(wave) + "/" + IntText(static_cast<long long>(session->level().waves.size()));
   }
-
-  std::unique_ptr<GameSession> session;
-  std::unique_ptr<Snapshot> snapshot;
-  std::unique_ptr<ScriptRunner> runner;
 };
 
 TEST_F(ScriptSessionTest, MainMenuNewGameWavesNextPauseRestartAndGameOver) {

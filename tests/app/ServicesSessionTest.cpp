@@ -3,9 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/GameSession.h"
-#include "app/ScriptRunner.h"
-#include "app/Snapshot.h"
+#include "ScriptFixture.h"
 #include "app/TempDir.h"
 #include "game/GameController.h"
 
@@ -15,7 +13,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 using ::testing::ElementsAre;
 
-class ServicesSessionTest : public ::testing::Test {
+class ServicesSessionTest : public ScriptTest {
  protected:
   void SetUp() override {
     std::string error;
@@ -24,27 +22,12 @@ class ServicesSessionTest : public ::testing::Test {
   }
 
   // A new session on the same profile, as a new process would have it.
-  void StartSession() {
-    runner.reset();
-    snapshot.reset();
-    session.reset();
+  void StartProfileSession() {
     SessionOptions options;
     options.profileDir = folder->Path();
-    std::string error;
-    session = GameSession::Start(options, error);
-    ASSERT_TRUE(session) << error;
-    session->scene().log().SetEcho(false);
-    snapshot = std::make_unique<Snapshot>(session->scene(), &session->gameServices());
-    runner = std::make_unique<ScriptRunner>(session->scene(), *snapshot);
+    StartSession(options, true);
   }
 
-  Json Send(const std::string& line) {
-    Json reply = runner->Reply(line);
-    EXPECT_EQ(reply["ok"], true) << line << "\n  " << reply.dump();
-    return reply;
-  }
-  Json Press(const std::string& control) { return Send(R"({"cmd":"press","control":")" + control + "\"}"); }
-  Json State() { return Send(R"({"cmd":"state"})"); }
   GameController& Game() {
     return *session->scene().Get(session->game().gameController)->Get<GameController>();
   }
@@ -81,14 +64,11 @@ class ServicesSessionTest : public ::testing::Test {
   }
 
   std::unique_ptr<TempDir> folder;
-  std::unique_ptr<GameSession> session;
-  std::unique_ptr<Snapshot> snapshot;
-  std::unique_ptr<ScriptRunner> runner;
 };
 
 TEST_F(ServicesSessionTest, ALostAndAWonGameAreShownByALaterSessionOnTheSameProfile) {
   // A lost game: no tower, one life left, the first enemy at the target ends it with score 0.
-  StartSession();
+  StartProfileSession();
   Send(R"({"cmd":"frames","count":2})");
   EXPECT_THAT(ServicesLines(), ElementsAre("Authenticate удачно"));
   Press("NewGame");
@@ -105,7 +85,7 @@ TEST_F(ServicesSessionTest, ALostAndAWonGameAreShownByALaterSessionOnTheSameProf
   EXPECT_EQ(State()["scores"], Json::array({0}));
 
   // A flawless won game on hard: the time scale is 0 from the win on, and the answers still come.
-  StartSession();
+  StartProfileSession();
   Press("hard");
   Press("NewGame");
   Send(R"({"cmd":"advance","seconds":2})");
@@ -123,7 +103,7 @@ TEST_F(ServicesSessionTest, ALostAndAWonGameAreShownByALaterSessionOnTheSameProf
   EXPECT_EQ(ServicesLines(), expected);
 
   // A later session shows both scores, best first, and what was unlocked.
-  StartSession();
+  StartProfileSession();
   Json s = State();
   EXPECT_EQ(s["scores"], Json::array({won, 0}));
   const GameController& g = Game();
