@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "CommandLineRun.h"
 #include "app/Profile.h"
 #include "app/TempDir.h"
 #include "platform/Log.h"
@@ -19,12 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 class CommandLineTest : public ::testing::Test {
  protected:
   CommandLineTest() {
@@ -33,13 +28,7 @@ class CommandLineTest : public ::testing::Test {
     EXPECT_TRUE(dir) << error;
   }
   Outcome Run(std::vector<std::string> args, const std::string& input = "") {
-    args.insert(args.begin(), "holdline");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), "1.2.3", in, out, err);
-    return {status, out.str(), err.str()};
+    return RunHoldline(std::move(args), input);
   }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = (fs::path(dir->Path()) / name).string();

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CommandLineRun.h"
 #include "ReplayFixture.h"
 #include "app/BotDriver.h"
 #include "app/BotView.h"
@@ -22,22 +23,6 @@ namespace holdline::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome Holdline(std::vector<std::string> args, const std::string& input = "") {
-  args.insert(args.begin(), "holdline");
-  std::vector<const char*> argv;
-  for (const std::string& a : args) argv.push_back(a.c_str());
-  std::istringstream in(input);
-  std::ostringstream out, err;
-  const int status = RunCommandLine(static_cast<int>(argv.size()), argv.data(), "1.2.3", in, out, err);
-  return {status, out.str(), err.str()};
-}
 
 std::string Read(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,7 +49,7 @@ class VerifyTest : public ReplayTest {
               "\n"
               R"({"cmd":"save-replay","file":")" +
               file + "\"}\n";
-    const Outcome r = Holdline({"script", "--seed", "4"}, script);
+    const Outcome r = RunHoldline({"script", "--seed", "4"}, script);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("\"ok\":false"), std::string::npos) << r.out;
     return file;
@@ -80,7 +65,7 @@ TEST_F(VerifyTest, ASavedScriptGameVerifiesAndPrintsItsResult) {
   EXPECT_EQ(replay.value->header.seed, 4u);
   EXPECT_GT(replay.value->result.score, 0);
 
-  const Outcome r = Holdline({"verify", file});
+  const Outcome r = RunHoldline({"verify", file});
   EXPECT_EQ(r.status, 0) << r.err;
   const Json line = Json::parse(r.out);
   const ReplayResult& recorded = replay.value->result;
@@ -111,7 +96,7 @@ TEST_F(VerifyTest, TheSameFileWithOneInputChangedIsRejected) {
   const std::string line = EventLine(saved.value->events[tap]);
   text.replace(text.find(line), line.size(), EventLine(changed.events[tap]));
   Write(In("edited.jsonl"), text);
-  Outcome r = Holdline({"verify", In("edited.jsonl")});
+  Outcome r = RunHoldline({"verify", In("edited.jsonl")});
   EXPECT_EQ(r.status, kExitBadInput);
   EXPECT_NE(r.err.find("the inputs are not the ones recorded (the file was changed or damaged)"),
             std::string::npos)
@@ -120,7 +105,7 @@ TEST_F(VerifyTest, TheSameFileWithOneInputChangedIsRejected) {
   // Written whole, the game itself comes out differently.
   std::string error;
   ASSERT_TRUE(WriteReplayFile(In("changed.jsonl"), changed, error)) << error;
-  r = Holdline({"verify", In("changed.jsonl")});
+  r = RunHoldline({"verify", In("changed.jsonl")});
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_EQ(Json::parse(r.out)["matches"], false);
   EXPECT_NE(r.err.find("the game comes out differently from what the replay recorded: "), std::string::npos)
@@ -166,13 +151,13 @@ TEST_F(VerifyTest, AReplayNotPlayableHereIsRefusedSayingWhy) {
        "holdline: " + In("build.jsonl") + ": cannot play this game"},
   };
   for (const auto& c : cases) {
-    const Outcome r = Holdline(c.args);
+    const Outcome r = RunHoldline(c.args);
     EXPECT_EQ(r.status, kExitBadInput) << c.what;
     EXPECT_EQ(r.out, "") << c.what;
     EXPECT_EQ(r.err.substr(0, c.error.size()), c.error) << c.what << ": " << r.err;
   }
   // Asked to, another build's replay is played all the same (here it is the same game).
-  EXPECT_EQ(Holdline({"verify", "--any-build", In("build.jsonl")}).status, 0);
+  EXPECT_EQ(RunHoldline({"verify", "--any-build", In("build.jsonl")}).status, 0);
 }
 
 TEST_F(VerifyTest, AGreedyBotsWholeGameVerifiesToItsFinalStateHash) {
