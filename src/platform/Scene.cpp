@@ -574,8 +574,17 @@ void Scene::ForEachBehaviour(uint8_t hook, F&& f) {
   // The walk covers the objects that existed when it began, as a walk over every object would.
   if (behaving_.empty()) return;
   const uint64_t last = behaving_.back().serial;
+  // The objects and their behaviours lie wherever they were allocated: asking early for those of
+  // the entries ahead (the object eight ahead, then the behaviour of the one asked for four
+  // entries ago) hides most of the waiting for memory in a crowded scene.
+  constexpr size_t kAhead = 4;
   for (size_t i = 0; i < behaving_.size(); ++i) {
     if (behaving_[i].serial > last) break;
+    if (i + 2 * kAhead < behaving_.size()) __builtin_prefetch(behaving_[i + 2 * kAhead].object);
+    if (i + kAhead < behaving_.size() && (behaving_[i + kAhead].hooks & hook)) {
+      const GameObject* ahead = behaving_[i + kAhead].object;
+      if (!ahead->behaviours_.empty()) __builtin_prefetch(ahead->behaviours_.front().get());
+    }
     if (!(behaving_[i].hooks & hook)) continue;
     GameObject* o = behaving_[i].object;
     if (Eligible(*o)) {
