@@ -174,7 +174,12 @@ void GameObject::MarkColliderBranch() {
 
 void GameObject::SyncColliderTransforms() {
   if (isTemplate_) return;
-  if (collider_) scene_->physics().SetTransform(collider_, Position().xy(), Rotation().EulerZ());
+  if (collider_) {
+    // The turn matters only to a box or to a circle off the object's centre.
+    const ColliderDesc& d = *colliderDesc_;
+    const bool turns = d.shape == ColliderShape::kBox || d.offset.x != 0.0f || d.offset.y != 0.0f;
+    scene_->physics().SetTransform(collider_, Position().xy(), turns ? Rotation().EulerZ() : 0.0f);
+  }
   if (!collidersBelow_) return;
   for (ObjectId c : children_)
     if (GameObject* o = scene_->Get(c)) o->SyncColliderTransforms();

@@ -71,7 +71,9 @@ bool BoxesTouch(const PlacedShape& a, const PlacedShape& b) {
 }  // namespace
 
 PlacedShape PlacedShape::Circle(Vec2 position, float degrees, Vec2 offset, float radius) {
-  PlacedShape shape = Placed(position, degrees, offset);
+  // A circle on its body's centre looks the same however the body turns.
+  const bool turns = offset.x != 0.0f || offset.y != 0.0f;
+  PlacedShape shape = Placed(position, turns ? degrees : 0.0f, offset);
   shape.radius = radius;
   return shape;
 }
