@@ -13,6 +13,13 @@ namespace holdline {
 
 class RunTimes : public benchmark::ConsoleReporter {
  public:
+  // Takes Google Benchmark's flags out of the command line; false (after saying why) when one
+  // is not understood.
+  static bool Initialize(int* argc, char** argv) {
+    benchmark::Initialize(argc, argv);
+    return !benchmark::ReportUnrecognizedArguments(*argc, argv);
+  }
+
   // CPU time is the steadier measure on a busy machine; wall time is what a player waits.
   enum class Clock { kCpu, kReal };
 

@@ -118,8 +118,7 @@ void Frames(benchmark::State& state, int enemies, int towers) {
 
 int main(int argc, char** argv) {
   using namespace holdline;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!RunTimes::Initialize(&argc, argv)) return 1;
   for (const auto& [name, enemies, towers] :
        {std::tuple{"Frame/30enemies/6towers", 30, 6},
         std::tuple{"Frame/300enemies/60towers", kFullEnemies, kFullTowers}}) {

@@ -228,8 +228,7 @@ void ReferenceTap(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   using namespace holdline;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!RunTimes::Initialize(&argc, argv)) return 1;
   CheckSituation();
   for (const auto& [name, run] : {std::pair{"GameTap", &GameTap}, std::pair{"ReferenceTap", &ReferenceTap}})
     benchmark::RegisterBenchmark(name, run)

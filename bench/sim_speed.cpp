@@ -31,8 +31,7 @@ std::unique_ptr<Simulator> MakeSimulator() {
 
 int main(int argc, char** argv) {
   using namespace holdline;
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (!RunTimes::Initialize(&argc, argv)) return 1;
   std::unique_ptr<Simulator> simulator = MakeSimulator();
   if (!simulator) return 1;
   double simulated = 0.0;

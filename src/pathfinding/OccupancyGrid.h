@@ -32,6 +32,11 @@ class OccupancyGrid {
   enum class Cell : uint8_t { kUnknown, kFree, kSolid, kClosed };
   using Cells = std::array<Cell, kCells>;
 
+  // Whether the cell (x, y) lies on the grid.
+  static constexpr bool OnGrid(int32_t x, int32_t y) {
+    return static_cast<uint32_t>(x - kMinX) < static_cast<uint32_t>(kWidth) &&
+           static_cast<uint32_t>(y - kMinY) < static_cast<uint32_t>(kHeight);
+  }
   // Index of the cell (x, y), which must be on the grid: x + kWidth * y from the lowest corner.
   static constexpr int32_t Index(int32_t x, int32_t y) { return (x - kMinX) + kWidth * (y - kMinY); }
 

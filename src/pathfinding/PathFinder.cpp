@@ -91,10 +91,7 @@ std::vector<Vec2> PathFinder::GetPath(Vec2 start, Vec2 target) {
   if (CheckedNodes.capacity() == 0) CheckedNodes.reserve(kUsualNodes);
   // This search's view of the grid: the occupancy plus the closed marks.
   Grid::Cells cells = grid.cells();
-  auto onGrid = [](int32_t x, int32_t y) {
-    return static_cast<uint32_t>(x - Grid::kMinX) < static_cast<uint32_t>(Grid::kWidth) &&
-           static_cast<uint32_t>(y - Grid::kMinY) < static_cast<uint32_t>(Grid::kHeight);
-  };
+  constexpr auto onGrid = &Grid::OnGrid;
 
   const Vec2 targetCell{static_cast<float>(tx), static_cast<float>(ty)};
   Waiting* current = shared_->queues.get();  // F = f, in queue order
@@ -179,9 +176,7 @@ bool PathFinder::RouteExists(Vec2 start, Vec2 target) {
   const auto cellOf = [](Vec2 p) {
     const int32_t x = RoundHalfEven(p.x);
     const int32_t y = RoundHalfEven(p.y);
-    const bool onGrid = static_cast<uint32_t>(x - Grid::kMinX) < static_cast<uint32_t>(Grid::kWidth) &&
-                        static_cast<uint32_t>(y - Grid::kMinY) < static_cast<uint32_t>(Grid::kHeight);
-    return onGrid ? Grid::Index(x, y) : -1;
+    return Grid::OnGrid(x, y) ? Grid::Index(x, y) : -1;
   };
   if (physics_ != nullptr && Usable(start) && Usable(target) && s.routeFrom >= 0) {
     const int32_t from = cellOf(start);
