@@ -121,7 +121,6 @@ class GameObject {
   bool isTemplate_;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
-  bool flushed_ = false;  // freed by the end-of-frame flush under way
   // Something below this object has a collider description (never cleared, so it may be stale
   // the safe way): a move need not visit the children of an object without one.
   bool collidersBelow_ = false;

@@ -63,11 +63,10 @@ uint64_t PackId(ColliderId id) {
 }
 
 // Order-independent key of a pair of colliders.
-using PairKey = std::pair<uint64_t, uint64_t>;
-PairKey KeyOf(ColliderId a, ColliderId b) {
+PairSet::Key KeyOf(ColliderId a, ColliderId b) {
   const uint64_t ka = PackId(a);
   const uint64_t kb = PackId(b);
-  return ka < kb ? PairKey{ka, kb} : PairKey{kb, ka};
+  return ka < kb ? PairSet::Key{ka, kb} : PairSet::Key{kb, ka};
 }
 
 Bounds Loosened(const Bounds& box) {

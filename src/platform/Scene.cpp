@@ -365,7 +365,6 @@ void Scene::FlushDestruction() {
     gone.reserve(doomed.size());
     for (ObjectId id : doomed)
       if (GameObject* o = Get(id)) {
-        o->flushed_ = true;
         TagMembers(o->tag_).stale = true;
         gone.push_back(o);
       }
