@@ -130,6 +130,7 @@ void GameObject::SetRotation(Quat world) {
 
 void GameObject::SetCollider(const ColliderDesc& desc) {
   colliderDesc_ = desc;
+  colliderTurns_ = desc.shape == ColliderShape::kBox || desc.offset.x != 0.0f || desc.offset.y != 0.0f;
   MarkColliderBranch();
   colliderDesc_->owner = id_.Packed();
   if (isTemplate_) return;
@@ -175,10 +176,7 @@ void GameObject::MarkColliderBranch() {
 void GameObject::SyncColliderTransforms() {
   if (isTemplate_) return;
   if (collider_) {
-    // The turn matters only to a box or to a circle off the object's centre.
-    const ColliderDesc& d = *colliderDesc_;
-    const bool turns = d.shape == ColliderShape::kBox || d.offset.x != 0.0f || d.offset.y != 0.0f;
-    scene_->physics().SetTransform(collider_, Position().xy(), turns ? Rotation().EulerZ() : 0.0f);
+    scene_->physics().SetTransform(collider_, Position().xy(), colliderTurns_ ? Rotation().EulerZ() : 0.0f);
   }
   if (!collidersBelow_) return;
   for (ObjectId c : children_)

@@ -21,7 +21,7 @@ namespace holdline {
 
 class Scene;
 
-class GameObject {
+class alignas(64) GameObject {
  public:
   GameObject(Scene& scene, ObjectId id, std::string name, bool isTemplate);
   ~GameObject();
@@ -109,15 +109,12 @@ class GameObject {
   // Whether every ancestor is active; most objects have none, which the inline check settles.
   bool ParentsActive() const;
 
-  // What every frame reads first, together: a walk or a move touches two cache lines, not the
-  // whole object.
+  // What every frame reads, packed into the object's first two cache lines (the object starts on
+  // a line): the walks over behaviours read the first, a move the second.
   Scene* scene_;
   ObjectId id_;
   ObjectId parent_;
   ColliderId collider_;
-  Vec3 localPosition_{};
-  Quat localRotation_{};
-  Vec3 localScale_{1.0f, 1.0f, 1.0f};
   bool isTemplate_;
   bool activeSelf_ = true;
   bool destroyPending_ = false;
@@ -127,10 +124,15 @@ class GameObject {
   mutable bool worldKept_ = false;  // world_ holds the world transform
   // Every object below has its world transform stale: a move need not walk them again.
   bool belowStale_ = false;
+  // The collider's place depends on the object's turn (a box, or a circle off the centre).
+  bool colliderTurns_ = false;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  std::vector<ObjectId> children_;
   mutable WorldTransform world_;
   uint64_t creationSerial_ = 0;
-  std::vector<ObjectId> children_;
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
 
   std::string name_;
   std::string tag_;

@@ -67,6 +67,7 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
   if (source.colliderDesc_) {
     copy.colliderDesc_ = source.colliderDesc_;
     copy.colliderDesc_->owner = copy.id_.Packed();
+    copy.colliderTurns_ = source.colliderTurns_;
     copy.MarkColliderBranch();
   }
   for (const auto& b : source.behaviours_) {
@@ -579,7 +580,11 @@ void Scene::ForEachBehaviour(uint8_t hook, F&& f) {
   constexpr size_t kAhead = 4;
   for (size_t i = 0; i < behaving_.size(); ++i) {
     if (behaving_[i].serial > last) break;
-    if (i + 2 * kAhead < behaving_.size()) __builtin_prefetch(behaving_[i + 2 * kAhead].object);
+    if (i + 2 * kAhead < behaving_.size() && (behaving_[i + 2 * kAhead].hooks & hook)) {
+      const char* ahead = reinterpret_cast<const char*>(behaving_[i + 2 * kAhead].object);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + 64);
+    }
     if (i + kAhead < behaving_.size() && (behaving_[i + kAhead].hooks & hook)) {
       const GameObject* ahead = behaving_[i + kAhead].object;
       if (!ahead->behaviours_.empty()) __builtin_prefetch(ahead->behaviours_.front().get());
