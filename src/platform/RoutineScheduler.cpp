@@ -116,7 +116,12 @@ void RoutineScheduler::WaitFor(uint32_t index, float seconds) {
   const int64_t base = s.resumedByDeadline ? s.deadline : time_.NowUnits();
   s.deadline = base + d;
   s.wake = Wake::kDeadline;
-  due_.push({s.deadline, nextOrder_++, index, slots_.Generation(index)});
+  auto [group, made] = due_.try_emplace(s.deadline);
+  if (made && !spareGroups_.empty()) {
+    group->second = std::move(spareGroups_.back());
+    spareGroups_.pop_back();
+  }
+  group->second.push_back({index, slots_.Generation(index)});
 }
 
 void RoutineScheduler::WaitFrame(uint32_t index) {
@@ -175,12 +180,17 @@ void RoutineScheduler::RunFrame(uint64_t frame) {
   }
   ResumeList(frameWaiters_, frame, true);
   const int64_t now = time_.NowUnits();
-  while (!due_.empty() && due_.top().deadline <= now) {
-    const Due d = due_.top();
-    due_.pop();
-    const Slot* s = slots_.Find(d.slot, d.generation);
-    if (!s || s->wake != Wake::kDeadline) continue;
-    Resume(d.slot, true);
+  // A resumed routine's next deadline lies past the one it woke at, so it never joins the group
+  // being run; it may still be due in this frame, in a later group.
+  while (!due_.empty() && due_.begin()->first <= now) {
+    std::vector<Waiting> group = std::move(due_.begin()->second);
+    due_.erase(due_.begin());
+    for (const Waiting& w : group) {
+      const Slot* s = slots_.Find(w.slot, w.generation);
+      if (s && s->wake == Wake::kDeadline) Resume(w.slot, true);
+    }
+    group.clear();
+    spareGroups_.push_back(std::move(group));
   }
 }
 

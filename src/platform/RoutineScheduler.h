@@ -3,13 +3,14 @@
 // Each routine lives in a slot with a generation (its handle). A routine waits on exactly one of:
 // a deadline in scaled time units, the next frame, the next physics tick, or another routine's end.
 // Deadlines chain: a wait that follows a wait due at T is due at T + d, and the due waits of a
-// frame resume in (deadline, start order), again in the same frame if the next deadline is due.
+// frame resume in (deadline, order the waits were made), again in the same frame if the next
+// deadline is due.
 // A stop requested while the routine itself runs takes effect when it next suspends.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <queue>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -57,17 +58,13 @@ class RoutineScheduler {
     bool resumedByDeadline = false;
     int64_t deadline = 0;
     uint64_t awaitedAt = 0;         // frame or tick number at which nextFrame / nextPhysicsTick was awaited
-    uint64_t order = 0;             // start order, the tie-break of equal deadlines
     std::vector<uint32_t> waiters;  // slots waiting for this routine to end
   };
-  struct Due {
-    int64_t deadline;
-    uint64_t order;
+  // A routine waiting on a deadline. Waits on one deadline form a group in the order they were
+  // made, the tie-break of equal deadlines.
+  struct Waiting {
     uint32_t slot;
     uint32_t generation;
-    bool operator>(const Due& o) const {
-      return deadline != o.deadline ? deadline > o.deadline : order > o.order;
-    }
   };
 
   void Resume(uint32_t slot, bool byDeadline);
@@ -76,11 +73,13 @@ class RoutineScheduler {
 
   const GameTime& time_;
   SlotPool<Slot> slots_;  // starting a routine inside another never moves a slot
-  std::priority_queue<Due, std::vector<Due>, std::greater<>> due_;
+  // The deadline waits by deadline. Many routines share one (every tower aims on the same beat),
+  // so a frame takes whole groups off the front rather than sifting each wait through a heap.
+  std::map<int64_t, std::vector<Waiting>> due_;
+  std::vector<std::vector<Waiting>> spareGroups_;            // emptied groups, kept for their storage
   std::vector<std::pair<uint32_t, uint32_t>> frameWaiters_;  // (slot, generation)
   std::vector<std::pair<uint32_t, uint32_t>> tickWaiters_;
   std::vector<std::pair<uint32_t, uint32_t>> endedWaiters_;  // woken by a stopped routine, next frame
-  uint64_t nextOrder_ = 0;
   size_t live_ = 0;
   // The live routines of each owner, so stopping an object's routines does not read every slot.
   std::unordered_map<const Behaviour*, std::vector<uint32_t>> byOwner_;

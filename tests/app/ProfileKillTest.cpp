@@ -3,6 +3,7 @@
 // scrambled is moved aside with a log line while the game starts on a fresh one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -76,8 +77,10 @@ TEST_F(ProfileKillTest, SettingsAndScoresWrittenBeforeAKillMidGameAreThereOnTheN
   ASSERT_EQ(state["ok"], true);
   EXPECT_EQ(state["settings"]["soundsKey"], 0);
   EXPECT_EQ(state["toggles"]["Sounds"], false);
-  ASSERT_FALSE(state["scores"].empty());
-  EXPECT_EQ(state["scores"][0], score);
+  // The killed game may have ended before the kill (the simulation runs far faster than real
+  // time) and added its own score; the earlier one must be there either way.
+  const Json& scores = state["scores"];
+  EXPECT_NE(std::find(scores.begin(), scores.end(), Json(score)), scores.end()) << scores.dump();
   EXPECT_EQ(state["shown"]["mainMenu"], true);
   const Json log = again.Send(R"({"cmd":"log"})");
   for (const Json& line : log["lines"])

@@ -78,6 +78,32 @@ TEST_F(RoutineTest, WaitsChainFromTheirDeadlines) {
   EXPECT_FLOAT_EQ(host.endedAt - start, 1.0f);
 }
 
+TEST_F(RoutineTest, DueWaitsResumeByDeadlineThenByTheOrderTheyWereMade) {
+  // Waits shorter than a frame: several deadlines fall due within one frame, some made while
+  // that frame's earlier ones resumed.
+  struct Beats : BehaviourOf<Beats> {
+    std::vector<std::string> log;
+    Routine Beat(std::string name, int times, float each) {
+      for (int i = 1; i <= times; ++i) {
+        co_await Wait(each);
+        log.push_back(name + std::to_string(i));
+      }
+    }
+  };
+  Beats& b = scene.Create("b").Add<Beats>();
+  scene.RunFrame();
+  b.StartRoutine(b.Beat("x", 3, 0.004f));  // due at 4, 8 and 12 ms
+  b.StartRoutine(b.Beat("y", 2, 0.008f));  // due at 8 and 16 ms
+  // Stopped, then started again: only the second one's wait counts.
+  b.StopRoutine(b.StartRoutine(b.Beat("z", 1, 0.004f)));
+  b.StartRoutine(b.Beat("z", 1, 0.004f));
+  scene.RunFrame();
+  // At 8 ms y's wait, made before the frame, comes before x's, made at 4 ms.
+  EXPECT_EQ(b.log, (std::vector<std::string>{"x1", "z1", "y1", "x2", "x3", "y2"}));
+  Frames(10);
+  EXPECT_EQ(b.log.size(), 6u);
+}
+
 TEST_F(RoutineTest, WaitsStandStillAtTimeScaleZeroWhileFramesGoOn) {
   host.StartRoutine(host.Steps());
   scene.time().SetTimeScale(0.0f);
