@@ -3,9 +3,10 @@
 // the default level's, built as for a game; the 60 towers stand on the greedy bot's maze (and,
 // past its end, in the always-walkable rows at the top, where they block nobody), the 300 enemies
 // are spread along the maze's route, a fifth of them flying; the small world is every tenth of
-// each. Enemies are slow and all but unkillable and the lives
-// many, so nothing ends during the measured frames: the numbers stay as set up, projectiles come
-// and go. Each repetition builds its scene afresh and warms it up for two seconds first.
+// each, with the same share of each tower kind and of flyers. Enemies are slow and all but
+// unkillable and the lives many, so nothing ends during the measured frames: the numbers stay as
+// set up, projectiles come and go. Each repetition builds its scene afresh and warms it up for two seconds
+// first.
 //
 // The last line of output is `frame_scaling=<x>`: the median frame time at 300 enemies and 60
 // towers over the median at 30 and 6 (linear growth is 10; the goal is at most 12).
@@ -66,7 +67,9 @@ class World {
       const int spare = i - static_cast<int>(order.size());
       const Cell c =
           k < order.size() ? order[k] : Cell{level.map.grid.xMin + spare % 9, kFreeAreaYMin + spare / 9};
-      const ObjectId kind = g.typesOfTowers[k % g.typesOfTowers.size()].id();
+      // Kinds go round among the chosen ones, so each world holds every kind alike.
+      const auto chosen = static_cast<size_t>(i / towerStride);
+      const ObjectId kind = g.typesOfTowers[chosen % g.typesOfTowers.size()].id();
       scene_.Instantiate(kind, {static_cast<float>(c.x), static_cast<float>(c.y), 0.0f}, Quat());
     }
     Random random(11);
@@ -76,7 +79,8 @@ class World {
       const float dx = random.Range(-0.3f, 0.3f);
       const float dy = random.Range(-0.3f, 0.3f);
       if (i % enemyStride != 0) continue;
-      const bool flying = i % 5 == 4;
+      // Every fifth of the chosen ones flies, in the small world as in the full one.
+      const bool flying = (i / enemyStride) % 5 == 4;
       const ObjectId kind = Template(flying ? "flyer" : "walker");
       EnemyController& e = *scene_.Get(kind)->Get<EnemyController>();
       e.hp = kEnemyHp;
