@@ -486,6 +486,9 @@ struct PhysicsWorld::Impl {
   }
 
   SlotPool<Slot> slots;
+  // Each slot's generation while it is live, 0 while it is free: the check that a handle is live,
+  // asked at every touching test, reads this dense list rather than the slots.
+  std::vector<uint32_t> liveGenerations;
   uint64_t nextSequence = 0;
   std::vector<std::string> layerNames{"Default"};
   std::array<uint32_t, kMaxLayers> interact = [] {
@@ -569,6 +572,8 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
 ColliderId PhysicsWorld::Create(const ColliderDesc& desc, Vec2 position, float degrees) {
   Impl& m = *impl_;
   const uint32_t index = m.slots.Acquire();
+  if (index >= m.liveGenerations.size()) m.liveGenerations.resize(index + 1, 0);
+  m.liveGenerations[index] = m.slots.Generation(index);
   Impl::Slot& slot = m.slots[index];
   slot.desc = desc;
   assert(desc.layer >= 0 && static_cast<size_t>(desc.layer) < m.layerNames.size());
@@ -593,10 +598,12 @@ void PhysicsWorld::Destroy(ColliderId id) {
   ++impl_->changes[slot->desc.layer];
   if (slot->enabled) impl_->Note(slot->desc.layer, slot->bounds);
   impl_->slots.Release(id.index);
+  impl_->liveGenerations[id.index] = 0;
 }
 
 bool PhysicsWorld::Alive(ColliderId id) const {
-  return impl_->Find(id) != nullptr;
+  const std::vector<uint32_t>& live = impl_->liveGenerations;
+  return id.generation != 0 && id.index < live.size() && live[id.index] == id.generation;
 }
 
 void PhysicsWorld::SetTransform(ColliderId id, Vec2 position, float degrees) {

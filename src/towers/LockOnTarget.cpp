@@ -40,16 +40,19 @@ void LockOnTarget::DropGone() {
   // only after the end-of-frame flush; it must not become a target in between.
   std::erase_if(enemies, [this](const ObjectRef& e) {
     const GameObject* o = e.Get();
-    return !o || o->DestroyPending() || !scene().IsTouching(id(), o->id());
+    return !o || o->DestroyPending() || !InRange(*o);
   });
+}
+
+bool LockOnTarget::InRange(const GameObject& enemy) const {
+  return scene().physics().IsTouching(object().collider(), enemy.collider());
 }
 
 Routine LockOnTarget::TargetTracking(ObjectRef enemy) {
   CancelRepeats();
-  const ObjectId range = id();
   for (;;) {
     const GameObject* target = enemy.Get();
-    if (!target || target->DestroyPending() || !scene().IsTouching(range, target->id())) {
+    if (!target || target->DestroyPending() || !InRange(*target)) {
       DropGone();
       if (!enemies.empty()) {
         currentTarget = enemies.front();
