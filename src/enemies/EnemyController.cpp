@@ -57,14 +57,20 @@ void EnemyController::OnStart() {
 }
 
 void EnemyController::OnFrame() {
-  if (GameObject* bar = healthBar.Get()) bar->SetPosition(object().Position());
-  if (!target) return;
-  if (!air) {
-    Movement();
-  } else {
-    object().SetRotation(Quat::FromEulerZ(-90.0f));
-    MovementForAir();
+  // The bar shows where the enemy stands before this frame's move. It is moved after the move,
+  // which reads nothing of it, so fetching its object from memory overlaps the move's work.
+  const Vec3 shown = object().Position();
+  GameObject* bar = healthBar.Get();
+  if (bar) bar->Prefetch();
+  if (target) {
+    if (!air) {
+      Movement();
+    } else {
+      object().SetRotation(Quat::FromEulerZ(-90.0f));
+      MovementForAir();
+    }
   }
+  if (bar) bar->SetPosition(shown);
 }
 
 void EnemyController::OnDestroy() {

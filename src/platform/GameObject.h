@@ -51,6 +51,13 @@ class alignas(64) GameObject {
   // Moves the object under `parent` (null: the scene root) keeping its world transform.
   void SetParent(ObjectId parent);
 
+  // Asks memory for the fields a walk or a move reads (the object's first two cache lines), so
+  // that a caller with other work to do first need not wait for them later.
+  void Prefetch() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+  }
+
   // Local transform, relative to the parent.
   Vec3 LocalPosition() const { return localPosition_; }
   Quat LocalRotation() const { return localRotation_; }

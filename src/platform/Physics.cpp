@@ -338,6 +338,8 @@ struct PhysicsWorld::Impl {
   void SetDue(uint32_t index, uint32_t at, double due) {
     std::vector<Link>& heap = slots[index].links;
     const double was = heap[at].due;
+    // Unchanged (a static side's deadline stays at its odometer): the heap stands as it is.
+    if (due == was) return;
     heap[at].due = due;
     if (due < was) {
       SiftUp(index, at);

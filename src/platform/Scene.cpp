@@ -73,6 +73,7 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
   for (const auto& b : source.behaviours_) {
     std::unique_ptr<Behaviour> clone = b->Clone();
     clone->object_ = &copy;
+    clone->scene_ = this;
     clone->slot_ = static_cast<uint32_t>(copy.behaviours_.size());
     copy.behaviours_.push_back(std::move(clone));
   }
@@ -580,11 +581,8 @@ void Scene::ForEachBehaviour(uint8_t hook, F&& f) {
   constexpr size_t kAhead = 4;
   for (size_t i = 0; i < behaving_.size(); ++i) {
     if (behaving_[i].serial > last) break;
-    if (i + 2 * kAhead < behaving_.size() && (behaving_[i + 2 * kAhead].hooks & hook)) {
-      const char* ahead = reinterpret_cast<const char*>(behaving_[i + 2 * kAhead].object);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(ahead + 64);
-    }
+    if (i + 2 * kAhead < behaving_.size() && (behaving_[i + 2 * kAhead].hooks & hook))
+      behaving_[i + 2 * kAhead].object->Prefetch();
     if (i + kAhead < behaving_.size() && (behaving_[i + kAhead].hooks & hook)) {
       const GameObject* ahead = behaving_[i + kAhead].object;
       if (!ahead->behaviours_.empty()) __builtin_prefetch(ahead->behaviours_.front().get());

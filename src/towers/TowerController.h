@@ -41,6 +41,10 @@ class TowerController : public BehaviourOf<TowerController> {
     float fraction = 0.0f;
   };
 
+  // --- Read at every frame, so they lead -----------------------------------------------------
+  ObjectRef buffGlow;  // shown while buff > 0; may be empty
+  float buff = 0.0f;   // state: the sum of the grants received, in order
+
   // --- Tuning values of the template ---------------------------------------------------------
   std::vector<ObjectRef> spawnPoints;  // muzzles; each shot starts at one's world position and rotation
   Ref<LockOnTarget> lockOnTarget;      // the turret (shooting towers)
@@ -63,7 +67,6 @@ class TowerController : public BehaviourOf<TowerController> {
   std::vector<float> ranges;
   std::vector<float> fireRates;  // attack cycles per second
   ObjectRef glow;                // shown while selected
-  ObjectRef buffGlow;            // shown while buff > 0; may be empty
   ObjectRef circle;              // object with the range circle's sprite, scaled to the range
   ObjectRef chevron;             // object with the level badge's sprite
   std::vector<Sprite> chevrons;  // badge of level k >= 1 at k - 1; level 0 shows none
@@ -79,7 +82,6 @@ class TowerController : public BehaviourOf<TowerController> {
   int currentDamage = 0;      // boost included
   float currentRange = 0.0f;
   float currentFireRate = 0.0f;
-  float buff = 0.0f;  // sum of the grants received, in order
   bool shot = false;  // flips after every firing cycle
 
   // --- Engine entry points -------------------------------------------------------------------
