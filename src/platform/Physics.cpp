@@ -69,8 +69,11 @@ PairSet::Key KeyOf(ColliderId a, ColliderId b) {
   return ka < kb ? PairSet::Key{ka, kb} : PairSet::Key{kb, ka};
 }
 
-Bounds Loosened(const Bounds& box) {
-  return {box.min - Vec2{kLooseness, kLooseness}, box.max + Vec2{kLooseness, kLooseness}};
+// The box a collider gets in its tree. A static collider hardly ever moves, so it gets none of
+// the slack that spares a moving one its refits: a tighter box pairs it with fewer colliders.
+Bounds Loosened(const Bounds& box, bool dynamic) {
+  const float slack = dynamic ? kLooseness : 0.0f;
+  return {box.min - Vec2{slack, slack}, box.max + Vec2{slack, slack}};
 }
 
 b2AABB ToB2(const Bounds& box) {
@@ -214,7 +217,7 @@ struct PhysicsWorld::Impl {
 
   void Insert(uint32_t index) {
     Slot& slot = slots[index];
-    slot.loose = Loosened(slot.bounds);
+    slot.loose = Loosened(slot.bounds, slot.desc.dynamic);
     slot.proxy = Tree(slot.desc.layer).CreateProxy(ToB2(slot.loose), ProxyData(index));
     Count(slot, 1);
     Queue(index);
@@ -267,7 +270,7 @@ struct PhysicsWorld::Impl {
   void Refit(uint32_t index) {
     Slot& slot = slots[index];
     if (slot.proxy < 0 || slot.loose.Encloses(slot.bounds)) return;
-    slot.loose = Loosened(slot.bounds);
+    slot.loose = Loosened(slot.bounds, slot.desc.dynamic);
     trees[slot.desc.layer]->MoveProxy(slot.proxy, ToB2(slot.loose), {0.0f, 0.0f});
     Queue(index);
   }
