@@ -16,7 +16,8 @@ class PairSet {
   using Key = std::pair<uint64_t, uint64_t>;
 
   void Insert(Key key) {
-    if ((size_ + 1) * 2 > keys_.size()) Grow();
+    if ((size_ + 1) * 4 > keys_.size() * 3)
+      Grow();  // at most three quarters full: half the memory of half full
     size_t i = Home(key);
     while (keys_[i] != Key{}) {
       if (keys_[i] == key) return;
