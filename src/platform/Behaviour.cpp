@@ -17,6 +17,10 @@ Routine RepeatRoutine(std::function<void()> call, float first, float interval) {
 
 }  // namespace
 
+Scene& Behaviour::scene() const {
+  return object_->scene();
+}
+
 ObjectId Behaviour::id() const {
   return object_->id();
 }

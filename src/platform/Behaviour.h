@@ -43,7 +43,7 @@ class Behaviour {
 
   // The object this behaviour is attached to. Valid for the behaviour's whole life.
   GameObject& object() const { return *object_; }
-  Scene& scene() const { return *scene_; }
+  Scene& scene() const;
   ObjectId id() const;
   bool Started() const { return started_; }
 
@@ -94,8 +94,7 @@ class Behaviour {
   friend class GameObject;
   friend class Scene;
   GameObject* object_ = nullptr;
-  Scene* scene_ = nullptr;  // the object's, kept here: many a step needs the scene, not the object
-  uint32_t slot_ = 0;       // index in the object's behaviour list
+  uint32_t slot_ = 0;  // index in the object's behaviour list
   std::shared_ptr<const char> life_ = std::make_shared<const char>('\0');
   bool created_ = false;
   bool started_ = false;

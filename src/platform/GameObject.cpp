@@ -151,7 +151,6 @@ void GameObject::SetColliderRadius(float radius) {
 
 Behaviour& GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
   behaviour->object_ = this;
-  behaviour->scene_ = scene_;
   behaviour->slot_ = static_cast<uint32_t>(behaviours_.size());
   behaviours_.push_back(std::move(behaviour));
   Behaviour& added = *behaviours_.back();

@@ -45,7 +45,7 @@ constexpr int kMaxLayers = 32;
 // Boxes each layer remembers for TakeChanges: enough for the changes of a tower being built or
 // removed, not for a layer whose colliders all move every frame.
 constexpr uint64_t kJournalLength = 64;
-// How far a collider's box in the tree reaches past its shape: a collider goes back into the tree,
+// How far a moving collider's box in the tree reaches past its shape: it goes back into the tree,
 // and looks for new partners, only once it has moved about this far.
 constexpr float kLooseness = 0.3f;
 // Taken off every margin, so float rounding in the exact tests can never outrun a deadline.

@@ -73,7 +73,6 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
   for (const auto& b : source.behaviours_) {
     std::unique_ptr<Behaviour> clone = b->Clone();
     clone->object_ = &copy;
-    clone->scene_ = this;
     clone->slot_ = static_cast<uint32_t>(copy.behaviours_.size());
     copy.behaviours_.push_back(std::move(clone));
   }
@@ -444,7 +443,7 @@ std::vector<ObjectId> Scene::OverlapCircle(Vec2 centre, float radius, LayerMask 
 bool Scene::IsTouching(ObjectId a, ObjectId b) const {
   const GameObject* oa = Get(a);
   const GameObject* ob = Get(b);
-  return oa && ob && physics_.IsTouching(oa->collider_, ob->collider_);
+  return oa && ob && IsTouching(*oa, *ob);
 }
 
 void Scene::DispatchContacts(const std::vector<ContactEvent>& events) {

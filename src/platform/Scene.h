@@ -100,6 +100,10 @@ class Scene {
   std::vector<ObjectId> OverlapPoint(Vec2 point, LayerMask mask) const;
   std::vector<ObjectId> OverlapCircle(Vec2 centre, float radius, LayerMask mask) const;
   bool IsTouching(ObjectId a, ObjectId b) const;
+  // The same for two objects at hand, without looking them up.
+  bool IsTouching(const GameObject& a, const GameObject& b) const {
+    return physics_.IsTouching(a.collider_, b.collider_);
+  }
   LayerMask Mask(std::initializer_list<std::string_view> layers) { return physics_.Mask(layers); }
 
   // --- Drawing and UI ----------------------------------------------------------------------

@@ -45,7 +45,7 @@ void LockOnTarget::DropGone() {
 }
 
 bool LockOnTarget::InRange(const GameObject& enemy) const {
-  return scene().physics().IsTouching(object().collider(), enemy.collider());
+  return scene().IsTouching(object(), enemy);
 }
 
 Routine LockOnTarget::TargetTracking(ObjectRef enemy) {

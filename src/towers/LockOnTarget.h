@@ -52,8 +52,8 @@ class LockOnTarget : public BehaviourOf<LockOnTarget> {
   Routine TargetTracking(ObjectRef enemy);
   // Drops entries whose enemy is gone, leaving or out of contact, so none of them is ever picked.
   void DropGone();
-  // Whether the enemy's collider touches this range's, asked of the physics world straight from
-  // the two objects: a tower asks it at every tracking step.
+  // Whether the enemy's collider touches this range's, asked with the two objects at hand: a tower
+  // asks it at every tracking step.
   bool InRange(const GameObject& enemy) const;
 
   Vec3 direction;
