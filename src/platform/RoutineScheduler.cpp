@@ -185,7 +185,16 @@ void RoutineScheduler::RunFrame(uint64_t frame) {
   while (!due_.empty() && due_.begin()->first <= now) {
     std::vector<Waiting> group = std::move(due_.begin()->second);
     due_.erase(due_.begin());
-    for (const Waiting& w : group) {
+    constexpr size_t kAhead = 2;
+    for (size_t i = 0; i < group.size(); ++i) {
+      if (i + kAhead < group.size()) {
+        const Waiting& next = group[i + kAhead];
+        if (const Slot* n = slots_.Find(next.slot, next.generation)) {
+          __builtin_prefetch(n->coroutine.address());
+          __builtin_prefetch(n->owner);
+        }
+      }
+      const Waiting& w = group[i];
       const Slot* s = slots_.Find(w.slot, w.generation);
       if (s && s->wake == Wake::kDeadline) Resume(w.slot, true);
     }

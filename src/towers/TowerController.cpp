@@ -79,6 +79,7 @@ void TowerController::ShowRange() {
 
 void TowerController::OnStart() {
   Scene& s = scene();
+  glowShown_.reset();
   if (GameObject* o = s.FindWithTag("GameController"))
     if (GameController* g = o->Get<GameController>()) {
       gameController = g;
@@ -101,7 +102,11 @@ void TowerController::OnStart() {
 }
 
 void TowerController::OnFrame() {
-  SetShown(buffGlow, buff > 0.0f);
+  // Nothing else shows or hides the glow.
+  const bool shown = buff > 0.0f;
+  if (glowShown_ == shown) return;
+  SetShown(buffGlow, shown);
+  glowShown_ = shown;
 }
 
 void TowerController::Boost() {

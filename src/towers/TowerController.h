@@ -18,6 +18,7 @@
 // keep the names the level data uses, letter for letter (`defoultRotation` is the turret's).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ class TowerController : public BehaviourOf<TowerController> {
   // --- Read at every frame, so they lead -----------------------------------------------------
   ObjectRef buffGlow;  // shown while buff > 0; may be empty
   float buff = 0.0f;   // state: the sum of the grants received, in order
+
+ private:
+  // What the frame tick last made of buffGlow (nothing before the first tick after the start):
+  // a tower that keeps its buff leaves the glow unread.
+  std::optional<bool> glowShown_;
+
+ public:
 
   // --- Tuning values of the template ---------------------------------------------------------
   std::vector<ObjectRef> spawnPoints;  // muzzles; each shot starts at one's world position and rotation
