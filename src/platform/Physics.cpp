@@ -109,10 +109,14 @@ class ProxyVisitor {
 
 struct PhysicsWorld::Impl {
   // A slot's side of a pair. The deadline lives here, so a slot checks its own pairs' deadlines
-  // in one contiguous list and reads a pair only when it is due.
+  // in one contiguous list. The partner and the pair's state are kept here too, so testing a pair
+  // that stays as it was, next to a static partner, reads neither the pair nor the partner's links.
   struct Link {
-    uint32_t pair;  // index into Impl::pairs
-    double due;     // the odometer reading by which this side needs the pair tested again
+    uint32_t pair;          // index into Impl::pairs
+    uint32_t other : 30;    // the partner's slot
+    uint32_t first : 1;     // this side is the pair's `a`
+    uint32_t touching : 1;  // the pair's `touching`
+    double due;             // the odometer reading by which this side needs the pair tested again
   };
 
   struct Slot {
@@ -124,6 +128,7 @@ struct PhysicsWorld::Impl {
     PlacedShape shape;
     Bounds bounds;
     Bounds loose;              // the box given to the tree, which adds its own margin
+    b2AABB fat{};              // the box the tree keeps for it, so a pair test need not read the tree
     int32_t proxy = -1;        // in its layer's tree; -1 while switched off
     bool queued = false;       // waits for the next step's search for partners
     bool due = false;          // passed its deadline: the next step tests all its pairs
@@ -218,7 +223,9 @@ struct PhysicsWorld::Impl {
   void Insert(uint32_t index) {
     Slot& slot = slots[index];
     slot.loose = Loosened(slot.bounds, slot.desc.dynamic);
-    slot.proxy = Tree(slot.desc.layer).CreateProxy(ToB2(slot.loose), ProxyData(index));
+    b2DynamicTree& tree = Tree(slot.desc.layer);
+    slot.proxy = tree.CreateProxy(ToB2(slot.loose), ProxyData(index));
+    slot.fat = tree.GetFatAABB(slot.proxy);
     Count(slot, 1);
     Queue(index);
   }
@@ -271,7 +278,9 @@ struct PhysicsWorld::Impl {
     Slot& slot = slots[index];
     if (slot.proxy < 0 || slot.loose.Encloses(slot.bounds)) return;
     slot.loose = Loosened(slot.bounds, slot.desc.dynamic);
-    trees[slot.desc.layer]->MoveProxy(slot.proxy, ToB2(slot.loose), {0.0f, 0.0f});
+    b2DynamicTree& tree = *trees[slot.desc.layer];
+    tree.MoveProxy(slot.proxy, ToB2(slot.loose), {0.0f, 0.0f});
+    slot.fat = tree.GetFatAABB(slot.proxy);
     Queue(index);
   }
 
@@ -283,6 +292,7 @@ struct PhysicsWorld::Impl {
   }
 
   uint32_t AddPair(uint32_t i, uint32_t j) {
+    assert(i < (1u << 30) && j < (1u << 30) && "a link keeps its partner in 30 bits");
     if (slots[j].sequence < slots[i].sequence) std::swap(i, j);
     uint32_t p;
     if (!freePairs.empty()) {
@@ -295,8 +305,8 @@ struct PhysicsWorld::Impl {
     std::vector<Link>& ai = slots[i].links;
     std::vector<Link>& aj = slots[j].links;
     pairs[p] = {i, j, static_cast<uint32_t>(ai.size()), static_cast<uint32_t>(aj.size()), false, true};
-    ai.push_back({p, kNever});
-    aj.push_back({p, kNever});
+    ai.push_back({p, j, 1, 0, kNever});
+    aj.push_back({p, i, 0, 0, kNever});
     // A never-due link belongs at the end of a heap already.
     return p;
   }
@@ -306,7 +316,7 @@ struct PhysicsWorld::Impl {
   void Locate(uint32_t index, uint32_t at) {
     const Link& link = slots[index].links[at];
     Pair& pair = pairs[link.pair];
-    (pair.a == index ? pair.linkA : pair.linkB) = at;
+    (link.first ? pair.linkA : pair.linkB) = at;
   }
   void SiftUp(uint32_t index, uint32_t at) {
     std::vector<Link>& heap = slots[index].links;
@@ -382,30 +392,49 @@ struct PhysicsWorld::Impl {
   // Returns false when the pair went: its layers stopped interacting, or its shapes are apart and
   // its fat boxes no longer meet.
   bool Test(uint32_t p) {
-    Pair& pair = pairs[p];
-    Slot& a = slots[pair.a];
-    Slot& b = slots[pair.b];
+    const Pair& pair = pairs[p];
+    return Test(pair.a, pair.linkA, true);
+  }
+  // The same for the pair of `index`'s link at `at`. A pair that is not `fresh` has been tested
+  // before, so a static partner whose deadline sits at its odometer has this pair's deadline there
+  // too, and keeps it.
+  bool Test(uint32_t index, uint32_t at, bool fresh) {
+    const Link link = slots[index].links[at];
+    const uint32_t p = link.pair;
+    const uint32_t o = link.other;
+    const uint32_t ia = link.first ? index : o;
+    const uint32_t ib = link.first ? o : index;
+    Slot& a = slots[ia];
+    Slot& b = slots[ib];
     const bool overlap = a.shape.Overlaps(b.shape);
     // Overlapping shapes have overlapping fat boxes, so only a miss needs the box test.
-    const bool apart = !overlap && !FatOverlap(trees[a.desc.layer]->GetFatAABB(a.proxy),
-                                               trees[b.desc.layer]->GetFatAABB(b.proxy));
+    const bool apart = !overlap && !FatOverlap(a.fat, b.fat);
     if (apart || !CanPair(a, b)) {
-      if (pair.touching) Record(false, pair);
+      if (link.touching) Record(false, pairs[p]);
       Drop(p);
       return false;
     }
-    if (overlap != pair.touching) {
+    if (overlap != static_cast<bool>(link.touching)) {
+      Pair& pair = pairs[p];
       pair.touching = overlap;
+      a.links[pair.linkA].touching = overlap;
+      b.links[pair.linkB].touching = overlap;
       Record(overlap, pair);
     }
     // The margin is shared between the sides. A static collider hardly ever moves, so the moving
     // side gets all of it, and the static side's deadline is now: any change of it tests again.
     const double margin = std::max(0.0f, a.shape.Margin(b.shape) - kMarginSlack);
     const double shareA = !a.desc.dynamic ? 0.0 : !b.desc.dynamic ? margin : margin * 0.5;
-    SetDue(pair.a, pair.linkA, a.odometer + shareA);
-    SetDue(pair.b, pair.linkB, b.odometer + (margin - shareA));
-    a.deadline = a.links.front().due;
-    b.deadline = b.links.front().due;
+    const double shareB = margin - shareA;
+    Slot& partner = slots[o];
+    if (fresh || partner.desc.dynamic || partner.deadline != partner.odometer) {
+      const Pair& pair = pairs[p];
+      SetDue(o, link.first ? pair.linkB : pair.linkA, partner.odometer + (link.first ? shareB : shareA));
+      partner.deadline = partner.links.front().due;
+    }
+    Slot& self = slots[index];
+    SetDue(index, at, self.odometer + (link.first ? shareA : shareB));
+    self.deadline = self.links.front().due;
     return true;
   }
 
@@ -415,14 +444,11 @@ struct PhysicsWorld::Impl {
       if (slot == nullptr) continue;
       slot->queued = false;
       if (slot->proxy < 0) continue;
-      const b2AABB fat = trees[slot->desc.layer]->GetFatAABB(slot->proxy);
+      const b2AABB fat = slot->fat;
       // Its box changed: pairs whose boxes parted go (a touching pair cannot have parted).
       parted.clear();
       for (const Link& link : slot->links) {
-        const Pair& pair = pairs[link.pair];
-        const Slot& other = slots[pair.a == entry.index ? pair.b : pair.a];
-        if (!pair.touching && !FatOverlap(fat, trees[other.desc.layer]->GetFatAABB(other.proxy)))
-          parted.push_back(link.pair);
+        if (!link.touching && !FatOverlap(fat, slots[link.other].fat)) parted.push_back(link.pair);
       }
       for (uint32_t p : parted) Drop(p);
       slot->deadline = slot->links.empty() ? kNever : slot->links.front().due;
@@ -430,10 +456,7 @@ struct PhysicsWorld::Impl {
       if (marks.size() < slots.size()) marks.resize(slots.size(), 0);
       ++mark;
       marks[entry.index] = mark;
-      for (const Link& link : slot->links) {
-        const Pair& pair = pairs[link.pair];
-        marks[pair.a == entry.index ? pair.b : pair.a] = mark;
-      }
+      for (const Link& link : slot->links) marks[link.other] = mark;
       for (int layer = 0; layer < kMaxLayers; ++layer) {
         // Only layers holding a possible partner are searched: an enemy looks at range circles,
         // never at the other enemies or at the ground.
@@ -463,7 +486,7 @@ struct PhysicsWorld::Impl {
       // Only the pairs whose own deadline passed are tested: they come first in the heap, and
       // a test moves the pair's link back by its new deadline or takes it out.
       const std::vector<Link>& mine = slot->links;
-      while (!mine.empty() && slot->odometer > mine.front().due) Test(mine.front().pair);
+      while (!mine.empty() && slot->odometer > mine.front().due) Test(entry.index, 0, false);
       slot->deadline = mine.empty() ? kNever : mine.front().due;
     }
     due.clear();
