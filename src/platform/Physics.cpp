@@ -536,6 +536,9 @@ struct PhysicsWorld::Impl {
   std::vector<uint32_t> parted;  // the partner search's pairs to drop, room kept
   uint32_t mark = 0;
   std::vector<ContactEvent> pending;
+  std::vector<ContactEvent> spare;  // a list handed back, for its room
+  // A query's finds before sorting, room kept (a query runs no outside code).
+  mutable std::vector<std::pair<uint64_t, uint32_t>> found;
   PairSet touching;
   ColliderDesc staleDesc;  // answered by Desc() for a stale handle in builds without asserts
   std::string unknownLayer;
@@ -695,6 +698,7 @@ void PhysicsWorld::Step() {
 std::vector<ContactEvent> PhysicsWorld::TakeContacts() {
   std::vector<ContactEvent> events;
   events.swap(impl_->pending);
+  impl_->pending.swap(impl_->spare);
   for (const ContactEvent& event : events) {
     if (event.begin) {
       impl_->touching.Insert(KeyOf(event.a, event.b));
@@ -703,6 +707,12 @@ std::vector<ContactEvent> PhysicsWorld::TakeContacts() {
     }
   }
   return events;
+}
+
+void PhysicsWorld::GiveBack(std::vector<ContactEvent> events) {
+  if (events.capacity() <= impl_->spare.capacity()) return;
+  events.clear();
+  impl_->spare.swap(events);
 }
 
 bool PhysicsWorld::IsTouching(ColliderId a, ColliderId b) const {
@@ -716,7 +726,8 @@ bool PhysicsWorld::OverlapPoint(ColliderId id, Vec2 point) const {
 }
 
 std::vector<ColliderId> PhysicsWorld::QueryPoint(Vec2 point, LayerMask mask) const {
-  std::vector<std::pair<uint64_t, uint32_t>> found;
+  auto& found = impl_->found;
+  found.clear();
   impl_->Visit({point, point}, mask, [&](const Impl::Slot& slot, uint32_t index) {
     if (slot.shape.Contains(point)) found.emplace_back(slot.sequence, index);
     return true;
@@ -736,7 +747,8 @@ bool PhysicsWorld::AnyAtPoint(Vec2 point, LayerMask mask) const {
 std::vector<ColliderId> PhysicsWorld::QueryCircle(Vec2 centre, float radius, LayerMask mask) const {
   if (!(radius >= 0.0f) || !std::isfinite(radius)) return {};
   const PlacedShape circle = PlacedShape::Circle(centre, 0.0f, {}, radius);
-  std::vector<std::pair<uint64_t, uint32_t>> found;
+  auto& found = impl_->found;
+  found.clear();
   impl_->Visit(circle.BoundingBox(), mask, [&](const Impl::Slot& slot, uint32_t index) {
     if (circle.Overlaps(slot.shape)) found.emplace_back(slot.sequence, index);
     return true;

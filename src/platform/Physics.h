@@ -98,6 +98,8 @@ class PhysicsWorld {
   // Contact events recorded since the last call, in the order they happened. Taking them is
   // dispatching them: IsTouching() follows the events handed out.
   std::vector<ContactEvent> TakeContacts();
+  // Hands back a list from TakeContacts once it has been read: later steps record into its room.
+  void GiveBack(std::vector<ContactEvent> events);
   // True when a begin between the two has been handed out and no end since.
   bool IsTouching(ColliderId a, ColliderId b) const;
 

@@ -116,10 +116,16 @@ void RoutineScheduler::WaitFor(uint32_t index, float seconds) {
   const int64_t base = s.resumedByDeadline ? s.deadline : time_.NowUnits();
   s.deadline = base + d;
   s.wake = Wake::kDeadline;
-  auto [group, made] = due_.try_emplace(s.deadline);
-  if (made && !spareGroups_.empty()) {
-    group->second = std::move(spareGroups_.back());
-    spareGroups_.pop_back();
+  auto group = due_.find(s.deadline);
+  if (group == due_.end()) {
+    if (spareGroups_.empty()) {
+      group = due_.try_emplace(s.deadline).first;
+    } else {
+      Groups::node_type spare = std::move(spareGroups_.back());
+      spareGroups_.pop_back();
+      spare.key() = s.deadline;
+      group = due_.insert(std::move(spare)).position;
+    }
   }
   group->second.push_back({index, slots_.Generation(index)});
 }
@@ -183,8 +189,9 @@ void RoutineScheduler::RunFrame(uint64_t frame) {
   // A resumed routine's next deadline lies past the one it woke at, so it never joins the group
   // being run; it may still be due in this frame, in a later group.
   while (!due_.empty() && due_.begin()->first <= now) {
-    std::vector<Waiting> group = std::move(due_.begin()->second);
-    due_.erase(due_.begin());
+    // Out of the map before it runs: the routines resumed may add groups.
+    Groups::node_type node = due_.extract(due_.begin());
+    std::vector<Waiting>& group = node.mapped();
     constexpr size_t kAhead = 2;
     for (size_t i = 0; i < group.size(); ++i) {
       if (i + kAhead < group.size()) {
@@ -199,7 +206,7 @@ void RoutineScheduler::RunFrame(uint64_t frame) {
       if (s && s->wake == Wake::kDeadline) Resume(w.slot, true);
     }
     group.clear();
-    spareGroups_.push_back(std::move(group));
+    spareGroups_.push_back(std::move(node));
   }
 }
 

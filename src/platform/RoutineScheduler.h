@@ -75,8 +75,9 @@ class RoutineScheduler {
   SlotPool<Slot> slots_;  // starting a routine inside another never moves a slot
   // The deadline waits by deadline. Many routines share one (every tower aims on the same beat),
   // so a frame takes whole groups off the front rather than sifting each wait through a heap.
-  std::map<int64_t, std::vector<Waiting>> due_;
-  std::vector<std::vector<Waiting>> spareGroups_;            // emptied groups, kept for their storage
+  using Groups = std::map<int64_t, std::vector<Waiting>>;
+  Groups due_;
+  std::vector<Groups::node_type> spareGroups_;  // run groups, kept with their storage for new deadlines
   std::vector<std::pair<uint32_t, uint32_t>> frameWaiters_;  // (slot, generation)
   std::vector<std::pair<uint32_t, uint32_t>> tickWaiters_;
   std::vector<std::pair<uint32_t, uint32_t>> endedWaiters_;  // woken by a stopped routine, next frame

@@ -31,8 +31,8 @@ GameObject& Scene::NewObject(std::string name, ObjectId parent, bool isTemplate)
     p->children_.push_back(id);
   }
   if (!isTemplate) {
-    order_.push_back({id, &o});
-    TagMembers(o.tag_).members.push_back({id, &o});
+    order_.push_back({id, &o, o.creationSerial_});
+    TagMembers(o.tag_).members.push_back({id, &o, o.creationSerial_});
   }
   return o;
 }
@@ -151,7 +151,8 @@ void Scene::SwitchColliderOff(GameObject& object) {
 }
 
 void Scene::TakeContactsAsDeferred() {
-  for (const ContactEvent& e : physics_.TakeContacts()) {
+  std::vector<ContactEvent> events = physics_.TakeContacts();
+  for (const ContactEvent& e : events) {
     const ObjectId a = ObjectId::FromPacked(physics_.Owner(e.a));
     const ObjectId b = ObjectId::FromPacked(physics_.Owner(e.b));
     const GameObject* oa = Get(a);
@@ -160,13 +161,14 @@ void Scene::TakeContactsAsDeferred() {
     deferredEnds_.push_back({a, Contact{b, ob ? ob->tag_ : std::string(), e.b, e.a}});
     deferredEnds_.push_back({b, Contact{a, oa ? oa->tag_ : std::string(), e.a, e.b}});
   }
+  physics_.GiveBack(std::move(events));
 }
 
 void Scene::NoteSound(GameObject& object) {
   const uint64_t serial = object.creationSerial_;
   const auto at = std::lower_bound(sounding_.begin(), sounding_.end(), serial,
-                                   [](const Entry& e, uint64_t s) { return e.object->creationSerial_ < s; });
-  sounding_.insert(at, {object.id_, &object});
+                                   [](const Entry& e, uint64_t s) { return e.serial < s; });
+  sounding_.insert(at, {object.id_, &object, serial});
 }
 
 void Scene::NoteBehaviour(GameObject& object, uint8_t hooks) {
@@ -277,9 +279,9 @@ void Scene::Destroy(ObjectId id) {
     o->destroyPending_ = true;
     return;
   }
-  std::vector<ObjectId> subtree;
-  CollectSubtree(id, subtree);
-  for (ObjectId s : subtree) {
+  subtree_.clear();
+  CollectSubtree(id, subtree_);
+  for (ObjectId s : subtree_) {
     GameObject& obj = *Get(s);
     obj.destroyPending_ = true;
     SwitchColliderOff(obj);
@@ -304,14 +306,14 @@ Scene::TagList& Scene::TagMembers(std::string_view tag) {
 
 void Scene::Retag(GameObject& object, std::string_view oldTag) {
   // Lists are in creation order, which is the order of the creation serials.
-  const auto bySerial = [](const Entry& e, uint64_t serial) { return e.object->creationSerial_ < serial; };
+  const auto bySerial = [](const Entry& e, uint64_t serial) { return e.serial < serial; };
   const uint64_t serial = object.creationSerial_;
   std::vector<Entry>& from = TagMembers(oldTag).members;
   const auto at = std::lower_bound(from.begin(), from.end(), serial, bySerial);
   assert(at != from.end() && at->object == &object && "a scene object is listed under its tag");
   from.erase(at);
   std::vector<Entry>& to = TagMembers(object.tag_).members;
-  to.insert(std::lower_bound(to.begin(), to.end(), serial, bySerial), {object.id_, &object});
+  to.insert(std::lower_bound(to.begin(), to.end(), serial, bySerial), {object.id_, &object, serial});
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
@@ -346,10 +348,11 @@ std::vector<ObjectId> Scene::Objects() const {
 
 void Scene::FlushDestruction() {
   while (!destroyRequests_.empty()) {
-    std::vector<ObjectId> requests;
-    requests.swap(destroyRequests_);
-    std::vector<ObjectId> doomed;
-    for (ObjectId id : requests) CollectSubtree(id, doomed);
+    requests_.clear();
+    requests_.swap(destroyRequests_);
+    std::vector<ObjectId>& doomed = doomed_;
+    doomed.clear();
+    for (ObjectId id : requests_) CollectSubtree(id, doomed);
     // Every destruction handler runs while the whole doomed tree is still readable.
     for (ObjectId id : doomed) {
       GameObject* o = Get(id);
@@ -362,8 +365,8 @@ void Scene::FlushDestruction() {
     // Out of the walks first. Every list is in creation order, so the doomed objects, put in
     // that order too, are found by one search for the first and then met in turn: the objects
     // that stay are not read, and the entries before the first doomed one are not even moved.
-    std::vector<const GameObject*> gone;
-    gone.reserve(doomed.size());
+    std::vector<const GameObject*>& gone = gone_;
+    gone.clear();
     for (ObjectId id : doomed)
       if (GameObject* o = Get(id)) {
         TagMembers(o->tag_).stale = true;
@@ -375,9 +378,8 @@ void Scene::FlushDestruction() {
     // Removes the entries of `leaving` (in creation order, every one of them in `list`).
     const auto erase = [](auto& list, const std::vector<const GameObject*>& leaving) {
       if (leaving.empty()) return;
-      auto write =
-          std::lower_bound(list.begin(), list.end(), leaving.front()->creationSerial_,
-                           [](const auto& e, uint64_t serial) { return e.object->creationSerial_ < serial; });
+      auto write = std::lower_bound(list.begin(), list.end(), leaving.front()->creationSerial_,
+                                    [](const auto& e, uint64_t serial) { return e.serial < serial; });
       size_t next = 0;
       for (auto read = write; read != list.end(); ++read) {
         if (next < leaving.size() && read->object == leaving[next]) {
@@ -390,7 +392,8 @@ void Scene::FlushDestruction() {
       list.erase(write, list.end());
     };
     erase(order_, gone);
-    std::vector<const GameObject*> subset;
+    std::vector<const GameObject*>& subset = goneSubset_;
+    subset.clear();
     for (const GameObject* o : gone)
       if (o->sound_) subset.push_back(o);
     erase(sounding_, subset);
@@ -693,7 +696,9 @@ void Scene::RunFrame(const FrameInput& in) {
     ForEachBehaviour(Behaviour::kOnPhysicsTick, [](Behaviour& b) { b.OnPhysicsTick(); });
     routines_.RunPhysicsTick(time_.PhysicsTickCount());
     physics_.Step();
-    DispatchContacts(physics_.TakeContacts());
+    std::vector<ContactEvent> contacts = physics_.TakeContacts();
+    DispatchContacts(contacts);
+    physics_.GiveBack(std::move(contacts));
     time_.EndPhysicsTick();
   }
 
@@ -705,7 +710,8 @@ void Scene::RunFrame(const FrameInput& in) {
   if (services_) services_->Pump();
   routines_.RunFrame(time_.FrameCount());
   if (!delayed_.empty()) {
-    std::vector<DelayedDestroy> due;
+    std::vector<DelayedDestroy>& due = dueDestroys_;
+    due.clear();
     std::erase_if(delayed_, [&](const DelayedDestroy& d) {
       if (d.due > time_.NowUnits()) return false;
       due.push_back(d);

@@ -197,10 +197,12 @@ class Scene {
 
   SlotPool<std::unique_ptr<GameObject>> objects_;
   // A scene object and where it lives: objects never move, and an entry leaves with its object at
-  // the end-of-frame flush, so walks over the scene need no handle lookups.
+  // the end-of-frame flush, so walks over the scene need no handle lookups. The lists are in
+  // creation order; the serial kept here finds a place in one without reading the objects.
   struct Entry {
     ObjectId id;
     GameObject* object;
+    uint64_t serial;  // its creation serial
   };
   std::vector<Entry> order_;     // scene objects in creation order
   std::vector<Entry> sounding_;  // those of them with a sound source, in creation order
@@ -231,6 +233,14 @@ class Scene {
   std::vector<PendingBehaviour> pendingStart_;
   std::vector<ObjectId> destroyRequests_;
   std::vector<DelayedDestroy> delayed_;
+  // Room kept for the lists a destruction builds, so a fight that makes and frees objects every
+  // frame does not allocate them every time. Only the call named uses each.
+  std::vector<ObjectId> subtree_;   // Destroy
+  std::vector<ObjectId> requests_;  // FlushDestruction, from here down
+  std::vector<ObjectId> doomed_;
+  std::vector<const GameObject*> gone_;
+  std::vector<const GameObject*> goneSubset_;
+  std::vector<DelayedDestroy> dueDestroys_;  // RunFrame
   uint64_t delayedOrder_ = 0;
   std::vector<DeferredEnd> deferredEnds_;
   std::vector<std::string> sortingLayers_{"Default"};

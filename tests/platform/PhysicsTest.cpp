@@ -28,7 +28,11 @@ class PhysicsTest : public ::testing::Test {
   }
   std::vector<ContactEvent> StepAndTake() {
     world.Step();
-    return world.TakeContacts();
+    std::vector<ContactEvent> events = world.TakeContacts();
+    // A copy goes back, as the scene hands its lists back, so every test also records into
+    // room that once held other events.
+    world.GiveBack(events);
+    return events;
   }
   // True when the event is between x and y, in either order.
   static bool Between(const ContactEvent& e, ColliderId x, ColliderId y) {
