@@ -133,6 +133,7 @@ class alignas(64) GameObject {
   bool belowStale_ = false;
   // The collider's place depends on the object's turn (a box, or a circle off the centre).
   bool colliderTurns_ = false;
+  uint8_t walkedHooks_ = 0;  // the scene's walks that list this object (Behaviour::Hook bits)
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   Vec3 localPosition_{};
   Quat localRotation_{};

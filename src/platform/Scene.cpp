@@ -1,6 +1,7 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 
 #include "platform/Ref.h"
@@ -174,23 +175,25 @@ void Scene::NoteSound(GameObject& object) {
 void Scene::NoteBehaviour(GameObject& object, uint8_t hooks) {
   if (object.isTemplate_) return;
   const uint64_t serial = object.creationSerial_;
-  if (behaving_.empty() || behaving_.back().serial < serial) {
-    behaving_.push_back({object.id_, &object, serial, hooks});
-    return;
+  for (int h = 0; h < kWalkedHooks; ++h) {
+    const auto bit = static_cast<uint8_t>(1u << h);
+    if (!(hooks & bit) || (object.walkedHooks_ & bit)) continue;
+    object.walkedHooks_ |= bit;
+    std::vector<Entry>& list = walkers_[h];
+    if (list.empty() || list.back().serial < serial) {
+      list.push_back({object.id_, &object, serial});
+    } else {
+      // An older object given a behaviour later: into its place in creation order.
+      list.insert(list.begin() + static_cast<std::ptrdiff_t>(IndexIn(list, object)),
+                  {object.id_, &object, serial});
+    }
   }
-  // An older object given a behaviour later: into its place in creation order.
-  const auto at = behaving_.begin() + static_cast<std::ptrdiff_t>(BehavingIndex(object));
-  if (at != behaving_.end() && at->object == &object) {
-    at->hooks |= hooks;
-    return;
-  }
-  behaving_.insert(at, {object.id_, &object, serial, hooks});
 }
 
-size_t Scene::BehavingIndex(const GameObject& object) const {
-  const auto at = std::lower_bound(behaving_.begin(), behaving_.end(), object.creationSerial_,
-                                   [](const Behaving& e, uint64_t serial) { return e.serial < serial; });
-  return static_cast<size_t>(at - behaving_.begin());
+size_t Scene::IndexIn(const std::vector<Entry>& list, const GameObject& object) {
+  const auto at = std::lower_bound(list.begin(), list.end(), object.creationSerial_,
+                                   [](const Entry& e, uint64_t serial) { return e.serial < serial; });
+  return static_cast<size_t>(at - list.begin());
 }
 
 void Scene::QueueCreation(const GameObject& object, uint32_t slot) {
@@ -397,10 +400,12 @@ void Scene::FlushDestruction() {
     for (const GameObject* o : gone)
       if (o->sound_) subset.push_back(o);
     erase(sounding_, subset);
-    subset.clear();
-    for (const GameObject* o : gone)
-      if (!o->behaviours_.empty()) subset.push_back(o);
-    erase(behaving_, subset);
+    for (int h = 0; h < kWalkedHooks; ++h) {
+      subset.clear();
+      for (const GameObject* o : gone)
+        if (o->walkedHooks_ & (1u << h)) subset.push_back(o);
+      erase(walkers_[h], subset);
+    }
     for (auto& [tag, list] : tagged_) {
       if (!list.stale) continue;
       subset.clear();
@@ -573,32 +578,34 @@ ObjectId Scene::HitTest(Vec2 screen) const {
 
 template <class F>
 void Scene::ForEachBehaviour(uint8_t hook, F&& f) {
-  // Only objects with behaviours: most (texts, bars, effects, the parts of a tower) have none.
-  // The walk covers the objects that existed when it began, as a walk over every object would.
-  if (behaving_.empty()) return;
-  const uint64_t last = behaving_.back().serial;
+  // Only objects with a behaviour that has the hook: most (texts, bars, effects, the parts of a
+  // tower) have none. The walk covers the objects that existed when it began, as a walk over every object
+  // would.
+  const int h = std::countr_zero(hook);
+  assert(h < kWalkedHooks && hook == (1u << h) && "one walked hook at a time");
+  std::vector<Entry>& walkers = walkers_[h];
+  if (walkers.empty()) return;
+  const uint64_t last = walkers.back().serial;
   // The objects and their behaviours lie wherever they were allocated: asking early for those of
   // the entries ahead (the object eight ahead, then the behaviour of the one asked for four
   // entries ago) hides most of the waiting for memory in a crowded scene.
   constexpr size_t kAhead = 4;
-  for (size_t i = 0; i < behaving_.size(); ++i) {
-    if (behaving_[i].serial > last) break;
-    if (i + 2 * kAhead < behaving_.size() && (behaving_[i + 2 * kAhead].hooks & hook))
-      behaving_[i + 2 * kAhead].object->Prefetch();
-    if (i + kAhead < behaving_.size() && (behaving_[i + kAhead].hooks & hook)) {
-      const GameObject* ahead = behaving_[i + kAhead].object;
+  for (size_t i = 0; i < walkers.size(); ++i) {
+    if (walkers[i].serial > last) break;
+    if (i + 2 * kAhead < walkers.size()) walkers[i + 2 * kAhead].object->Prefetch();
+    if (i + kAhead < walkers.size()) {
+      const GameObject* ahead = walkers[i + kAhead].object;
       if (!ahead->behaviours_.empty()) __builtin_prefetch(ahead->behaviours_.front().get());
     }
-    if (!(behaving_[i].hooks & hook)) continue;
-    GameObject* o = behaving_[i].object;
+    GameObject* o = walkers[i].object;
     if (Eligible(*o)) {
       for (size_t j = 0; j < o->behaviours_.size(); ++j) {
         Behaviour& b = *o->behaviours_[j];
         if (b.started_ && !o->destroyPending_) f(b);
       }
     }
-    // An older object given its first behaviour meanwhile moved this one along: find it again.
-    if (behaving_[i].object != o) i = BehavingIndex(*o);
+    // An older object given this hook meanwhile moved this one along: find it again.
+    if (walkers[i].object != o) i = IndexIn(walkers, *o);
   }
 }
 

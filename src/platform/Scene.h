@@ -15,6 +15,7 @@
 // event before its first activation.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -164,8 +165,6 @@ class Scene {
   void NoteSound(GameObject& object);
   // Enters the object in the behaviour walks, or adds `hooks` to its entry there.
   void NoteBehaviour(GameObject& object, uint8_t hooks);
-  // Where the object stands, or would stand, in behaving_.
-  size_t BehavingIndex(const GameObject& object) const;
   void ActivationChanged(GameObject& root);
   void AttachColliders(GameObject& root);
   void SwitchColliderOff(GameObject& object);
@@ -206,14 +205,12 @@ class Scene {
   };
   std::vector<Entry> order_;     // scene objects in creation order
   std::vector<Entry> sounding_;  // those of them with a sound source, in creation order
-  // A scene object that carries behaviours, with what the walks need to pass over it unread.
-  struct Behaving {
-    ObjectId id;
-    GameObject* object;
-    uint64_t serial;  // its creation serial
-    uint8_t hooks;    // the Behaviour::Hook bits of all its behaviours
-  };
-  std::vector<Behaving> behaving_;  // in creation order
+  // For each hook walked, the scene objects with a behaviour that has it, in creation order: a
+  // walk reads only the objects it calls (a physics tick, the projectiles; not every enemy).
+  static constexpr int kWalkedHooks = 3;  // Behaviour::kOnFrame, kOnPhysicsTick, kOnAppPause
+  std::array<std::vector<Entry>, kWalkedHooks> walkers_;
+  // Where the object stands, or would stand, in a list in creation order.
+  static size_t IndexIn(const std::vector<Entry>& list, const GameObject& object);
   // Every scene object listed under its tag (the empty one too), in creation order, so a search
   // by tag reads only the objects that carry it.
   struct TagList {
