@@ -77,11 +77,7 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
     clone->slot_ = static_cast<uint32_t>(copy.behaviours_.size());
     copy.behaviours_.push_back(std::move(clone));
   }
-  if (!copy.behaviours_.empty()) {
-    uint8_t hooks = 0;
-    for (const auto& b : copy.behaviours_) hooks |= b->Hooks();
-    NoteBehaviour(copy, hooks);
-  }
+  for (const auto& b : copy.behaviours_) NoteBehaviour(copy, b->slot_, b->Hooks());
   const ObjectId copyId = copy.id_;
   // Copy the children list first: creating objects never moves the others.
   const std::vector<ObjectId> children = source.children_;
@@ -172,12 +168,15 @@ void Scene::NoteSound(GameObject& object) {
   sounding_.insert(at, {object.id_, &object, serial});
 }
 
-void Scene::NoteBehaviour(GameObject& object, uint8_t hooks) {
+void Scene::NoteBehaviour(GameObject& object, uint32_t slot, uint8_t hooks) {
   if (object.isTemplate_) return;
   const uint64_t serial = object.creationSerial_;
   for (int h = 0; h < kWalkedHooks; ++h) {
     const auto bit = static_cast<uint8_t>(1u << h);
-    if (!(hooks & bit) || (object.walkedHooks_ & bit)) continue;
+    if (!(hooks & bit)) continue;
+    // Past the eighth behaviour the walk calls each one, as it always may.
+    object.hooked_[h] |= slot < 8 ? static_cast<uint8_t>(1u << slot) : uint8_t{0xFF};
+    if (object.walkedHooks_ & bit) continue;
     object.walkedHooks_ |= bit;
     std::vector<Entry>& list = walkers_[h];
     if (list.empty() || list.back().serial < serial) {
@@ -599,7 +598,9 @@ void Scene::ForEachBehaviour(uint8_t hook, F&& f) {
     }
     GameObject* o = walkers[i].object;
     if (Eligible(*o)) {
+      // Only its behaviours with the hook: the others (an enemy's path finder) stay unread.
       for (size_t j = 0; j < o->behaviours_.size(); ++j) {
+        if (j < 8 && !((o->hooked_[h] >> j) & 1u)) continue;
         Behaviour& b = *o->behaviours_[j];
         if (b.started_ && !o->destroyPending_) f(b);
       }

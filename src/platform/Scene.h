@@ -164,7 +164,7 @@ class Scene {
   // Enters a scene object given a sound in the list of sounds advanced each frame.
   void NoteSound(GameObject& object);
   // Enters the object in the behaviour walks, or adds `hooks` to its entry there.
-  void NoteBehaviour(GameObject& object, uint8_t hooks);
+  void NoteBehaviour(GameObject& object, uint32_t slot, uint8_t hooks);
   void ActivationChanged(GameObject& root);
   void AttachColliders(GameObject& root);
   void SwitchColliderOff(GameObject& object);
