@@ -23,15 +23,25 @@ namespace holdline {
 class GameController;
 
 class EnemyController : public BehaviourOf<EnemyController> {
+  // --- Read at every frame, so they lead: a frame reads the cache line after the behaviour's own
+  Vec2 currentPosition;
+  Vec2 nextPosition{0.0f, 0.0f};
+  float progress = 0.0f;
+  float freezeMod = 1.0f;
+  float bashMod = 1.0f;
+  int currentPoint = 0;
+  ObjectRef target;
+
  public:
+  float speed = 0.0f;   // world units per second
+  bool air = false;     // flies straight, ignoring the grid and the towers
+  ObjectRef healthBar;  // state: root of the health bar, a scene root made at first activation
+
   // --- Tuning values of the template, and what the wave scheduler writes into it ---------------
-  float speed = 0.0f;          // world units per second
   int hp = 0;                  // full health; written by the wave scheduler before each copy
   ObjectRef passengers;        // template of the passengers released at death; may be empty
   bool passenger = false;      // a passenger pays no reward
-  bool air = false;            // flies straight, ignoring the grid and the towers
   int reward = 1;              // money and score paid at death; written by the wave scheduler
-  ObjectRef healthBar;         // state: root of the health bar, a scene root made at first activation
   float barLenght = 15.0f;     // x scale of the bars: 0.6 world units at 15
   float barPositionY = 0.33f;  // height of the bars above the enemy
   ObjectRef explosion_vfx;     // template created where the enemy dies; may be empty
@@ -92,18 +102,11 @@ class EnemyController : public BehaviourOf<EnemyController> {
   Routine Bash();
   // Shows `effect` and sets `mod` to `factor` for debuffTime; `mod` is a field of this enemy.
   Routine SlowDown(ObjectRef effect, float& mod, float factor);
-  float freezeMod = 1.0f;
   RoutineHandle freezeCor;
-  float bashMod = 1.0f;
   RoutineHandle bashCor;
-  Vec2 currentPosition;
-  float progress = 0.0f;
-  int currentPoint = 0;
   Vec2 direction;
   std::vector<Vec2> wayPoints;
   Ref<GameController> gameController;
-  Vec2 nextPosition{0.0f, 0.0f};
-  ObjectRef target;
   bool changePath = false;
   ObjectRef greenBar;
   ObjectRef redBar;
