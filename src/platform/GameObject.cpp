@@ -155,7 +155,7 @@ Behaviour& GameObject::AddBehaviour(std::unique_ptr<Behaviour> behaviour) {
   behaviours_.push_back(std::move(behaviour));
   Behaviour& added = *behaviours_.back();
   if (!isTemplate_) {
-    scene_->NoteBehaviour(*this, added.slot_, added.Hooks());
+    scene_->NoteBehaviour(*this, added);
     scene_->QueueCreation(*this, added.slot_);
   }
   return added;

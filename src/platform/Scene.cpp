@@ -77,7 +77,7 @@ ObjectId Scene::CopyTree(const GameObject& source, ObjectId parent,
     clone->slot_ = static_cast<uint32_t>(copy.behaviours_.size());
     copy.behaviours_.push_back(std::move(clone));
   }
-  for (const auto& b : copy.behaviours_) NoteBehaviour(copy, b->slot_, b->Hooks());
+  for (const auto& b : copy.behaviours_) NoteBehaviour(copy, *b);
   const ObjectId copyId = copy.id_;
   // Copy the children list first: creating objects never moves the others.
   const std::vector<ObjectId> children = source.children_;
@@ -168,30 +168,37 @@ void Scene::NoteSound(GameObject& object) {
   sounding_.insert(at, {object.id_, &object, serial});
 }
 
-void Scene::NoteBehaviour(GameObject& object, uint32_t slot, uint8_t hooks) {
+void Scene::NoteBehaviour(GameObject& object, Behaviour& behaviour) {
   if (object.isTemplate_) return;
   const uint64_t serial = object.creationSerial_;
+  const uint32_t slot = behaviour.slot_;
+  const uint8_t hooks = behaviour.Hooks();
   for (int h = 0; h < kWalkedHooks; ++h) {
     const auto bit = static_cast<uint8_t>(1u << h);
     if (!(hooks & bit)) continue;
     // Past the eighth behaviour the walk calls each one, as it always may.
     object.hooked_[h] |= slot < 8 ? static_cast<uint8_t>(1u << slot) : uint8_t{0xFF};
-    if (object.walkedHooks_ & bit) continue;
+    std::vector<Walker>& list = walkers_[h];
+    if (object.walkedHooks_ & bit) {
+      // A second behaviour with the hook: the walk goes through the list of behaviours.
+      list[IndexIn(list, object)].sole = nullptr;
+      continue;
+    }
     object.walkedHooks_ |= bit;
-    std::vector<Entry>& list = walkers_[h];
     if (list.empty() || list.back().serial < serial) {
-      list.push_back({object.id_, &object, serial});
+      list.push_back({object.id_, &object, serial, &behaviour});
     } else {
       // An older object given a behaviour later: into its place in creation order.
       list.insert(list.begin() + static_cast<std::ptrdiff_t>(IndexIn(list, object)),
-                  {object.id_, &object, serial});
+                  {object.id_, &object, serial, &behaviour});
     }
   }
 }
 
-size_t Scene::IndexIn(const std::vector<Entry>& list, const GameObject& object) {
+template <class List>
+size_t Scene::IndexIn(const List& list, const GameObject& object) {
   const auto at = std::lower_bound(list.begin(), list.end(), object.creationSerial_,
-                                   [](const Entry& e, uint64_t serial) { return e.serial < serial; });
+                                   [](const auto& e, uint64_t serial) { return e.serial < serial; });
   return static_cast<size_t>(at - list.begin());
 }
 
@@ -582,7 +589,7 @@ void Scene::ForEachBehaviour(uint8_t hook, F&& f) {
   // would.
   const int h = std::countr_zero(hook);
   assert(h < kWalkedHooks && hook == (1u << h) && "one walked hook at a time");
-  std::vector<Entry>& walkers = walkers_[h];
+  std::vector<Walker>& walkers = walkers_[h];
   if (walkers.empty()) return;
   const uint64_t last = walkers.back().serial;
   // The objects and their behaviours lie wherever they were allocated: asking early for those of
@@ -593,16 +600,24 @@ void Scene::ForEachBehaviour(uint8_t hook, F&& f) {
     if (walkers[i].serial > last) break;
     if (i + 2 * kAhead < walkers.size()) walkers[i + 2 * kAhead].object->Prefetch();
     if (i + kAhead < walkers.size()) {
-      const GameObject* ahead = walkers[i + kAhead].object;
-      if (!ahead->behaviours_.empty()) __builtin_prefetch(ahead->behaviours_.front().get());
+      const Walker& ahead = walkers[i + kAhead];
+      if (ahead.sole) {
+        __builtin_prefetch(ahead.sole);
+      } else if (!ahead.object->behaviours_.empty()) {
+        __builtin_prefetch(ahead.object->behaviours_.front().get());
+      }
     }
     GameObject* o = walkers[i].object;
     if (Eligible(*o)) {
-      // Only its behaviours with the hook: the others (an enemy's path finder) stay unread.
-      for (size_t j = 0; j < o->behaviours_.size(); ++j) {
-        if (j < 8 && !((o->hooked_[h] >> j) & 1u)) continue;
-        Behaviour& b = *o->behaviours_[j];
-        if (b.started_ && !o->destroyPending_) f(b);
+      if (Behaviour* sole = walkers[i].sole) {
+        if (sole->started_ && !o->destroyPending_) f(*sole);
+      } else {
+        // Only its behaviours with the hook: the others (an enemy's path finder) stay unread.
+        for (size_t j = 0; j < o->behaviours_.size(); ++j) {
+          if (j < 8 && !((o->hooked_[h] >> j) & 1u)) continue;
+          Behaviour& b = *o->behaviours_[j];
+          if (b.started_ && !o->destroyPending_) f(b);
+        }
       }
     }
     // An older object given this hook meanwhile moved this one along: find it again.

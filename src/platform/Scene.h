@@ -164,7 +164,7 @@ class Scene {
   // Enters a scene object given a sound in the list of sounds advanced each frame.
   void NoteSound(GameObject& object);
   // Enters the object in the behaviour walks, or adds `hooks` to its entry there.
-  void NoteBehaviour(GameObject& object, uint32_t slot, uint8_t hooks);
+  void NoteBehaviour(GameObject& object, Behaviour& behaviour);
   void ActivationChanged(GameObject& root);
   void AttachColliders(GameObject& root);
   void SwitchColliderOff(GameObject& object);
@@ -208,9 +208,18 @@ class Scene {
   // For each hook walked, the scene objects with a behaviour that has it, in creation order: a
   // walk reads only the objects it calls (a physics tick, the projectiles; not every enemy).
   static constexpr int kWalkedHooks = 3;  // Behaviour::kOnFrame, kOnPhysicsTick, kOnAppPause
-  std::array<std::vector<Entry>, kWalkedHooks> walkers_;
+  struct Walker {
+    ObjectId id;
+    GameObject* object;
+    uint64_t serial;  // its creation serial
+    // Its one behaviour with the hook, or null when it has several: the walk then reads the
+    // object's list of behaviours, otherwise it calls this one straight away.
+    Behaviour* sole;
+  };
+  std::array<std::vector<Walker>, kWalkedHooks> walkers_;
   // Where the object stands, or would stand, in a list in creation order.
-  static size_t IndexIn(const std::vector<Entry>& list, const GameObject& object);
+  template <class List>
+  static size_t IndexIn(const List& list, const GameObject& object);
   // Every scene object listed under its tag (the empty one too), in creation order, so a search
   // by tag reads only the objects that carry it.
   struct TagList {
