@@ -30,6 +30,7 @@ class EnemyController : public BehaviourOf<EnemyController> {
   float freezeMod = 1.0f;
   float bashMod = 1.0f;
   int currentPoint = 0;
+  std::vector<Vec2> wayPoints;
   ObjectRef target;
 
  public:
@@ -105,7 +106,6 @@ class EnemyController : public BehaviourOf<EnemyController> {
   RoutineHandle freezeCor;
   RoutineHandle bashCor;
   Vec2 direction;
-  std::vector<Vec2> wayPoints;
   Ref<GameController> gameController;
   bool changePath = false;
   ObjectRef greenBar;
