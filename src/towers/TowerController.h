@@ -52,7 +52,6 @@ class TowerController : public BehaviourOf<TowerController> {
   std::optional<bool> glowShown_;
 
  public:
-
   // --- Tuning values of the template ---------------------------------------------------------
   std::vector<ObjectRef> spawnPoints;  // muzzles; each shot starts at one's world position and rotation
   Ref<LockOnTarget> lockOnTarget;      // the turret (shooting towers)
