@@ -585,8 +585,8 @@ ObjectId Scene::HitTest(Vec2 screen) const {
 template <class F>
 void Scene::ForEachBehaviour(uint8_t hook, F&& f) {
   // Only objects with a behaviour that has the hook: most (texts, bars, effects, the parts of a
-  // tower) have none. The walk covers the objects that existed when it began, as a walk over every object
-  // would.
+  // tower) have none. The walk covers the objects that existed when it began, as a walk over
+  // every object would.
   const int h = std::countr_zero(hook);
   assert(h < kWalkedHooks && hook == (1u << h) && "one walked hook at a time");
   std::vector<Walker>& walkers = walkers_[h];

@@ -163,7 +163,8 @@ class Scene {
   // Lists a scene object that has just got its first behaviour among the ones the frame walks.
   // Enters a scene object given a sound in the list of sounds advanced each frame.
   void NoteSound(GameObject& object);
-  // Enters the object in the behaviour walks, or adds `hooks` to its entry there.
+  // Enters the object's new behaviour in the walks of the hooks it has: the object joins a walk's
+  // list, or its entry there learns that it has several behaviours to call.
   void NoteBehaviour(GameObject& object, Behaviour& behaviour);
   void ActivationChanged(GameObject& root);
   void AttachColliders(GameObject& root);
