@@ -10,22 +10,8 @@
 namespace holdline {
 namespace {
 
-constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
-
 float Dot(Vec2 a, Vec2 b) {
   return a.x * b.x + a.y * b.y;
-}
-
-PlacedShape Placed(Vec2 position, float degrees, Vec2 offset) {
-  PlacedShape shape;
-  if (degrees != 0.0f) {
-    const float radians = degrees * kRadiansPerDegree;
-    shape.cos = std::cos(radians);
-    shape.sin = std::sin(radians);
-  }
-  shape.centre = position + Vec2{shape.cos * offset.x - shape.sin * offset.y,
-                                 shape.sin * offset.x + shape.cos * offset.y};
-  return shape;
 }
 
 // `p` in the box's own frame, relative to its centre.
@@ -70,14 +56,6 @@ bool BoxesTouch(const PlacedShape& a, const PlacedShape& b) {
 
 }  // namespace
 
-PlacedShape PlacedShape::Circle(Vec2 position, float degrees, Vec2 offset, float radius) {
-  // A circle on its body's centre looks the same however the body turns.
-  const bool turns = offset.x != 0.0f || offset.y != 0.0f;
-  PlacedShape shape = Placed(position, turns ? degrees : 0.0f, offset);
-  shape.radius = radius;
-  return shape;
-}
-
 PlacedShape PlacedShape::Box(Vec2 position, float degrees, Vec2 offset, Vec2 halfSize) {
   PlacedShape shape = Placed(position, degrees, offset);
   shape.circle = false;
@@ -119,8 +97,7 @@ float PlacedShape::Travel(const PlacedShape& before) const {
   return travel;
 }
 
-Bounds PlacedShape::BoundingBox() const {
-  if (circle) return {centre - Vec2{radius, radius}, centre + Vec2{radius, radius}};
+Bounds PlacedShape::BoxBounds() const {
   const Vec2 reach{halfSize.x * std::fabs(cos) + halfSize.y * std::fabs(sin),
                    halfSize.x * std::fabs(sin) + halfSize.y * std::fabs(cos)};
   return {centre - reach, centre + reach};

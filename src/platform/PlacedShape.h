@@ -3,6 +3,9 @@
 // count as overlapping, so a point on a box's edge is inside it.
 #pragma once
 
+#include <cmath>
+#include <numbers>
+
 #include "platform/Math.h"
 
 namespace holdline {
@@ -19,8 +22,16 @@ struct Bounds {
 };
 
 struct PlacedShape {
-  // `offset` turns with the body, as the shape does; `halfSize` is used by boxes only.
-  static PlacedShape Circle(Vec2 position, float degrees, Vec2 offset, float radius);
+  // `offset` turns with the body, as the shape does; `halfSize` is used by boxes only. A circle is
+  // placed at every move of a collider, so it is made here, where the caller can keep it in
+  // registers rather than read it back through memory.
+  static PlacedShape Circle(Vec2 position, float degrees, Vec2 offset, float radius) {
+    // A circle on its body's centre looks the same however the body turns.
+    const bool turns = offset.x != 0.0f || offset.y != 0.0f;
+    PlacedShape shape = Placed(position, turns ? degrees : 0.0f, offset);
+    shape.radius = radius;
+    return shape;
+  }
   static PlacedShape Box(Vec2 position, float degrees, Vec2 offset, Vec2 halfSize);
 
   bool Contains(Vec2 point) const;
@@ -30,7 +41,10 @@ struct PlacedShape {
   float Margin(const PlacedShape& other) const;
   // How far any point of the shape can be from where it was in `before`.
   float Travel(const PlacedShape& before) const;
-  Bounds BoundingBox() const;
+  Bounds BoundingBox() const {
+    if (circle) return {centre - Vec2{radius, radius}, centre + Vec2{radius, radius}};
+    return BoxBounds();
+  }
 
   bool circle = true;
   Vec2 centre;
@@ -38,6 +52,21 @@ struct PlacedShape {
   float sin = 0.0f;
   float radius = 0.0f;
   Vec2 halfSize;
+
+ private:
+  // The shape of a body at `position` turned `degrees`, its centre `offset` away (turned too).
+  static PlacedShape Placed(Vec2 position, float degrees, Vec2 offset) {
+    PlacedShape shape;
+    if (degrees != 0.0f) {
+      const float radians = degrees * (std::numbers::pi_v<float> / 180.0f);
+      shape.cos = std::cos(radians);
+      shape.sin = std::sin(radians);
+    }
+    shape.centre = position + Vec2{shape.cos * offset.x - shape.sin * offset.y,
+                                   shape.sin * offset.x + shape.cos * offset.y};
+    return shape;
+  }
+  Bounds BoxBounds() const;
 };
 
 }  // namespace holdline
