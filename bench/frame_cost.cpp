@@ -5,8 +5,8 @@
 // are spread along the maze's route, a fifth of them flying; the small world is every tenth of
 // each, with the same share of each tower kind and of flyers. Enemies are slow and all but
 // unkillable and the lives many, so nothing ends during the measured frames: the numbers stay as
-// set up, projectiles come and go. Each repetition builds its scene afresh and warms it up for two seconds
-// first.
+// set up, projectiles come and go. Each repetition builds its scene afresh and warms it up for two
+// seconds first.
 //
 // The last line of output is `frame_scaling=<x>`: the median frame time at 300 enemies and 60
 // towers over the median at 30 and 6 (linear growth is 10; the goal is at most 12).

@@ -23,7 +23,7 @@ namespace holdline {
 class GameController;
 
 class EnemyController : public BehaviourOf<EnemyController> {
-  // --- Read at every frame, so they lead: a frame reads the cache line after the behaviour's own
+  // --- Read at every frame, so they lead: a frame reads only the first lines of the behaviour ---
   Vec2 currentPosition;
   Vec2 nextPosition{0.0f, 0.0f};
   float progress = 0.0f;

@@ -134,9 +134,8 @@ class alignas(64) GameObject {
   bool belowStale_ = false;
   // The collider's place depends on the object's turn (a box, or a circle off the centre).
   bool colliderTurns_ = false;
-  uint8_t walkedHooks_ = 0;  // the scene's walks that list this object (Behaviour::Hook bits)
   // For each walked hook (frame, physics tick, app pause), which of the first eight behaviours
-  // have it (bit per behaviour).
+  // have it (bit per behaviour); the scene's walk for a hook lists the object while any has it.
   std::array<uint8_t, 3> hooked_{};
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
   Vec3 localPosition_{};

@@ -161,45 +161,37 @@ void Scene::TakeContactsAsDeferred() {
   physics_.GiveBack(std::move(events));
 }
 
-void Scene::NoteSound(GameObject& object) {
-  const uint64_t serial = object.creationSerial_;
-  const auto at = std::lower_bound(sounding_.begin(), sounding_.end(), serial,
-                                   [](const Entry& e, uint64_t s) { return e.serial < s; });
-  sounding_.insert(at, {object.id_, &object, serial});
-}
-
-void Scene::NoteBehaviour(GameObject& object, Behaviour& behaviour) {
-  if (object.isTemplate_) return;
-  const uint64_t serial = object.creationSerial_;
-  const uint32_t slot = behaviour.slot_;
-  const uint8_t hooks = behaviour.Hooks();
-  for (int h = 0; h < kWalkedHooks; ++h) {
-    const auto bit = static_cast<uint8_t>(1u << h);
-    if (!(hooks & bit)) continue;
-    // Past the eighth behaviour the walk calls each one, as it always may.
-    object.hooked_[h] |= slot < 8 ? static_cast<uint8_t>(1u << slot) : uint8_t{0xFF};
-    std::vector<Walker>& list = walkers_[h];
-    if (object.walkedHooks_ & bit) {
-      // A second behaviour with the hook: the walk goes through the list of behaviours.
-      list[IndexIn(list, object)].sole = nullptr;
-      continue;
-    }
-    object.walkedHooks_ |= bit;
-    if (list.empty() || list.back().serial < serial) {
-      list.push_back({object.id_, &object, serial, &behaviour});
-    } else {
-      // An older object given a behaviour later: into its place in creation order.
-      list.insert(list.begin() + static_cast<std::ptrdiff_t>(IndexIn(list, object)),
-                  {object.id_, &object, serial, &behaviour});
-    }
-  }
-}
-
 template <class List>
 size_t Scene::IndexIn(const List& list, const GameObject& object) {
   const auto at = std::lower_bound(list.begin(), list.end(), object.creationSerial_,
                                    [](const auto& e, uint64_t serial) { return e.serial < serial; });
   return static_cast<size_t>(at - list.begin());
+}
+
+void Scene::NoteSound(GameObject& object) {
+  sounding_.insert(sounding_.begin() + static_cast<std::ptrdiff_t>(IndexIn(sounding_, object)),
+                   {object.id_, &object, object.creationSerial_});
+}
+
+void Scene::NoteBehaviour(GameObject& object, Behaviour& behaviour) {
+  if (object.isTemplate_) return;
+  const uint32_t slot = behaviour.slot_;
+  const uint8_t hooks = behaviour.Hooks();
+  for (int h = 0; h < kWalkedHooks; ++h) {
+    if (!((hooks >> h) & 1u)) continue;
+    std::vector<Walker>& list = walkers_[h];
+    const bool listed = object.hooked_[h] != 0;
+    // Past the eighth behaviour the walk calls each one, as it always may.
+    object.hooked_[h] |= slot < 8 ? static_cast<uint8_t>(1u << slot) : uint8_t{0xFF};
+    if (listed) {
+      // A second behaviour with the hook: the walk goes through the list of behaviours.
+      list[IndexIn(list, object)].sole = nullptr;
+      continue;
+    }
+    // Into its place in creation order: the end, unless an older object got a behaviour later.
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(IndexIn(list, object)),
+                Walker{{object.id_, &object, object.creationSerial_}, &behaviour});
+  }
 }
 
 void Scene::QueueCreation(const GameObject& object, uint32_t slot) {
@@ -314,15 +306,13 @@ Scene::TagList& Scene::TagMembers(std::string_view tag) {
 }
 
 void Scene::Retag(GameObject& object, std::string_view oldTag) {
-  // Lists are in creation order, which is the order of the creation serials.
-  const auto bySerial = [](const Entry& e, uint64_t serial) { return e.serial < serial; };
-  const uint64_t serial = object.creationSerial_;
   std::vector<Entry>& from = TagMembers(oldTag).members;
-  const auto at = std::lower_bound(from.begin(), from.end(), serial, bySerial);
+  const auto at = from.begin() + static_cast<std::ptrdiff_t>(IndexIn(from, object));
   assert(at != from.end() && at->object == &object && "a scene object is listed under its tag");
   from.erase(at);
   std::vector<Entry>& to = TagMembers(object.tag_).members;
-  to.insert(std::lower_bound(to.begin(), to.end(), serial, bySerial), {object.id_, &object, serial});
+  to.insert(to.begin() + static_cast<std::ptrdiff_t>(IndexIn(to, object)),
+            {object.id_, &object, object.creationSerial_});
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
@@ -387,8 +377,7 @@ void Scene::FlushDestruction() {
     // Removes the entries of `leaving` (in creation order, every one of them in `list`).
     const auto erase = [](auto& list, const std::vector<const GameObject*>& leaving) {
       if (leaving.empty()) return;
-      auto write = std::lower_bound(list.begin(), list.end(), leaving.front()->creationSerial_,
-                                    [](const auto& e, uint64_t serial) { return e.serial < serial; });
+      auto write = list.begin() + static_cast<std::ptrdiff_t>(IndexIn(list, *leaving.front()));
       size_t next = 0;
       for (auto read = write; read != list.end(); ++read) {
         if (next < leaving.size() && read->object == leaving[next]) {
@@ -409,7 +398,7 @@ void Scene::FlushDestruction() {
     for (int h = 0; h < kWalkedHooks; ++h) {
       subset.clear();
       for (const GameObject* o : gone)
-        if (o->walkedHooks_ & (1u << h)) subset.push_back(o);
+        if (o->hooked_[h] != 0) subset.push_back(o);
       erase(walkers_[h], subset);
     }
     for (auto& [tag, list] : tagged_) {

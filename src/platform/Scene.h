@@ -160,7 +160,6 @@ class Scene {
   ObjectId CopyTree(const GameObject& source, ObjectId parent,
                     std::vector<std::pair<ObjectId, ObjectId>>& map);
   void QueueCreation(const GameObject& object, uint32_t slot);
-  // Lists a scene object that has just got its first behaviour among the ones the frame walks.
   // Enters a scene object given a sound in the list of sounds advanced each frame.
   void NoteSound(GameObject& object);
   // Enters the object's new behaviour in the walks of the hooks it has: the object joins a walk's
@@ -209,10 +208,7 @@ class Scene {
   // For each hook walked, the scene objects with a behaviour that has it, in creation order: a
   // walk reads only the objects it calls (a physics tick, the projectiles; not every enemy).
   static constexpr int kWalkedHooks = 3;  // Behaviour::kOnFrame, kOnPhysicsTick, kOnAppPause
-  struct Walker {
-    ObjectId id;
-    GameObject* object;
-    uint64_t serial;  // its creation serial
+  struct Walker : Entry {
     // Its one behaviour with the hook, or null when it has several: the walk then reads the
     // object's list of behaviours, otherwise it calls this one straight away.
     Behaviour* sole;
