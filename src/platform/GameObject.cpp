@@ -123,8 +123,22 @@ void GameObject::SetPosition(Vec3 world) {
 
 void GameObject::SetRotation(Quat world) {
   const GameObject* p = scene_->Get(parent_);
-  localRotation_ = p ? Conjugate(p->Rotation()) * world : world;
-  TransformChanged();
+  if (!p) {
+    localRotation_ = world;
+    TransformChanged();
+  } else {
+    // A turning part (a tower's gun) reads its world transform right after the turn. A turn
+    // leaves the position and scale as they were, so a kept transform stays kept, with the
+    // rotation made exactly as World() makes it.
+    const Quat parentRotation = p->Rotation();
+    localRotation_ = Conjugate(parentRotation) * world;
+    const bool kept = worldKept_;
+    TransformChanged();
+    if (kept) {
+      world_.rotation = parentRotation * localRotation_;
+      worldKept_ = true;
+    }
+  }
   SyncColliderTransforms();
 }
 

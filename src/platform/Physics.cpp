@@ -140,7 +140,7 @@ struct PhysicsWorld::Impl {
   struct Pair {
     uint32_t a = 0;  // slot indices, `a` created first
     uint32_t b = 0;
-    uint32_t linkA = 0;  // where the pair stands in each side's links
+    uint32_t linkA = 0;  // where the pair stands in each static side's links (see LinkAt)
     uint32_t linkB = 0;
     bool touching = false;
     bool live = false;
@@ -243,9 +243,9 @@ struct PhysicsWorld::Impl {
       Pair& pair = pairs[p];
       if (pair.touching) Record(false, pair);
       if (pair.a == index) {
-        Unlink(pair.b, pair.linkB);
+        Unlink(pair.b, LinkAt(pair.b, p));
       } else {
-        Unlink(pair.a, pair.linkA);
+        Unlink(pair.a, LinkAt(pair.a, p));
       }
       Free(p);
     }
@@ -313,26 +313,46 @@ struct PhysicsWorld::Impl {
 
   // A slot's links form a binary heap on their deadlines, so its nearest deadline is the first and
   // a passed one is found without reading the others. Each pair knows its place in both heaps.
+  //
+  // A moving collider's heap changes at nearly every test of its pairs. Its pairs do not follow
+  // those moves, which would write to a pair far away in memory at each level of a sift; the
+  // rare caller that needs a moving side's link from its pair searches for it. A static side's
+  // links hardly ever move, so its pairs keep their place in them.
   void Locate(uint32_t index, uint32_t at) {
     const Link& link = slots[index].links[at];
     Pair& pair = pairs[link.pair];
     (link.first ? pair.linkA : pair.linkB) = at;
   }
+  // Where pair `p` stands in the links of its side `index`.
+  uint32_t LinkAt(uint32_t index, uint32_t p) const {
+    const Slot& slot = slots[index];
+    if (!slot.desc.dynamic) {
+      const Pair& pair = pairs[p];
+      return pair.a == index ? pair.linkA : pair.linkB;
+    }
+    // From the end: a pair just made is the last link.
+    for (auto at = static_cast<uint32_t>(slot.links.size()); at-- > 0;)
+      if (slot.links[at].pair == p) return at;
+    assert(false && "a pair missing from its side's links");
+    return 0;
+  }
   void SiftUp(uint32_t index, uint32_t at) {
     std::vector<Link>& heap = slots[index].links;
+    const bool located = !slots[index].desc.dynamic;
     const Link link = heap[at];
     while (at > 0) {
       const uint32_t parent = (at - 1) / 2;
       if (!(link.due < heap[parent].due)) break;
       heap[at] = heap[parent];
-      Locate(index, at);
+      if (located) Locate(index, at);
       at = parent;
     }
     heap[at] = link;
-    Locate(index, at);
+    if (located) Locate(index, at);
   }
   void SiftDown(uint32_t index, uint32_t at) {
     std::vector<Link>& heap = slots[index].links;
+    const bool located = !slots[index].desc.dynamic;
     const auto size = static_cast<uint32_t>(heap.size());
     const Link link = heap[at];
     for (;;) {
@@ -341,11 +361,11 @@ struct PhysicsWorld::Impl {
       if (child + 1 < size && heap[child + 1].due < heap[child].due) ++child;
       if (!(heap[child].due < link.due)) break;
       heap[at] = heap[child];
-      Locate(index, at);
+      if (located) Locate(index, at);
       at = child;
     }
     heap[at] = link;
-    Locate(index, at);
+    if (located) Locate(index, at);
   }
   // Sets the deadline of the link at `at` and restores the heap.
   void SetDue(uint32_t index, uint32_t at, double due) {
@@ -378,8 +398,8 @@ struct PhysicsWorld::Impl {
 
   void Drop(uint32_t p) {
     const Pair pair = pairs[p];
-    Unlink(pair.a, pair.linkA);
-    Unlink(pair.b, pair.linkB);
+    Unlink(pair.a, LinkAt(pair.a, p));
+    Unlink(pair.b, LinkAt(pair.b, p));
     Free(p);
   }
 
@@ -393,7 +413,7 @@ struct PhysicsWorld::Impl {
   // its fat boxes no longer meet.
   bool Test(uint32_t p) {
     const Pair& pair = pairs[p];
-    return Test(pair.a, pair.linkA, true);
+    return Test(pair.a, LinkAt(pair.a, p), true);
   }
   // The same for the pair of `index`'s link at `at`. A pair that is not `fresh` has been tested
   // before, so a static partner whose deadline sits at its odometer has this pair's deadline there
@@ -417,8 +437,8 @@ struct PhysicsWorld::Impl {
     if (overlap != static_cast<bool>(link.touching)) {
       Pair& pair = pairs[p];
       pair.touching = overlap;
-      a.links[pair.linkA].touching = overlap;
-      b.links[pair.linkB].touching = overlap;
+      slots[index].links[at].touching = overlap;
+      slots[o].links[LinkAt(o, p)].touching = overlap;
       Record(overlap, pair);
     }
     // The margin is shared between the sides. A static collider hardly ever moves, so the moving
@@ -428,8 +448,7 @@ struct PhysicsWorld::Impl {
     const double shareB = margin - shareA;
     Slot& partner = slots[o];
     if (fresh || partner.desc.dynamic || partner.deadline != partner.odometer) {
-      const Pair& pair = pairs[p];
-      SetDue(o, link.first ? pair.linkB : pair.linkA, partner.odometer + (link.first ? shareB : shareA));
+      SetDue(o, LinkAt(o, p), partner.odometer + (link.first ? shareB : shareA));
       partner.deadline = partner.links.front().due;
     }
     Slot& self = slots[index];
@@ -594,7 +613,7 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
     const int la = impl_->slots[pair.a].desc.layer;
     const int lb = impl_->slots[pair.b].desc.layer;
     if ((la != a || lb != b) && (la != b || lb != a)) continue;
-    impl_->SetDue(pair.a, pair.linkA, -kNever);
+    impl_->SetDue(pair.a, impl_->LinkAt(pair.a, static_cast<uint32_t>(&pair - impl_->pairs.data())), -kNever);
     impl_->slots[pair.a].deadline = -kNever;
     impl_->MakeDue(pair.a);
   }
