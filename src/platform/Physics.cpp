@@ -358,7 +358,9 @@ struct PhysicsWorld::Impl {
     for (;;) {
       uint32_t child = 2 * at + 1;
       if (child >= size) break;
-      if (child + 1 < size && heap[child + 1].due < heap[child].due) ++child;
+      // The nearer of the two children, chosen without a branch: which one it is is a coin toss.
+      const uint32_t right = std::min(child + 1, size - 1);
+      child += static_cast<uint32_t>(heap[right].due < heap[child].due);
       if (!(heap[child].due < link.due)) break;
       heap[at] = heap[child];
       if (located) Locate(index, at);
