@@ -312,12 +312,10 @@ struct PhysicsWorld::Impl {
   }
 
   // A slot's links form a binary heap on their deadlines, so its nearest deadline is the first and
-  // a passed one is found without reading the others. Each pair knows its place in both heaps.
-  //
-  // A moving collider's heap changes at nearly every test of its pairs. Its pairs do not follow
-  // those moves, which would write to a pair far away in memory at each level of a sift; the
-  // rare caller that needs a moving side's link from its pair searches for it. A static side's
-  // links hardly ever move, so its pairs keep their place in them.
+  // a passed one is found without reading the others. A pair knows its place in a static side's
+  // heap, which hardly ever changes. A moving side's heap changes at nearly every test of its
+  // pairs, and writing each move into a pair, far away in memory, at every level of a sift costs
+  // more than the rare search of a caller that needs the link from the pair (LinkAt).
   void Locate(uint32_t index, uint32_t at) {
     const Link& link = slots[index].links[at];
     Pair& pair = pairs[link.pair];
