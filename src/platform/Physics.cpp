@@ -367,18 +367,20 @@ struct PhysicsWorld::Impl {
     heap[at] = link;
     if (located) Locate(index, at);
   }
-  // Sets the deadline of the link at `at` and restores the heap.
+  // Sets the deadline of the link at `at`, restores the heap and takes the slot's nearest deadline.
   void SetDue(uint32_t index, uint32_t at, double due) {
     std::vector<Link>& heap = slots[index].links;
     const double was = heap[at].due;
     // Unchanged (a static side's deadline stays at its odometer): the heap stands as it is.
-    if (due == was) return;
-    heap[at].due = due;
-    if (due < was) {
-      SiftUp(index, at);
-    } else {
-      SiftDown(index, at);
+    if (due != was) {
+      heap[at].due = due;
+      if (due < was) {
+        SiftUp(index, at);
+      } else {
+        SiftDown(index, at);
+      }
     }
+    slots[index].deadline = heap.front().due;
   }
 
   // Takes the link at `at` out of the slot's heap.
@@ -449,11 +451,8 @@ struct PhysicsWorld::Impl {
     Slot& partner = slots[o];
     if (fresh || partner.desc.dynamic || partner.deadline != partner.odometer) {
       SetDue(o, LinkAt(o, p), partner.odometer + (link.first ? shareB : shareA));
-      partner.deadline = partner.links.front().due;
     }
-    Slot& self = slots[index];
-    SetDue(index, at, self.odometer + (link.first ? shareA : shareB));
-    self.deadline = self.links.front().due;
+    SetDue(index, at, slots[index].odometer + (link.first ? shareA : shareB));
     return true;
   }
 
@@ -608,13 +607,13 @@ void PhysicsWorld::SetLayersInteract(int a, int b, bool interact) {
     const Impl::Slot& slot = impl_->slots[i];
     if (slot.proxy >= 0 && (slot.desc.layer == a || slot.desc.layer == b)) impl_->Queue(i);
   }
-  for (Impl::Pair& pair : impl_->pairs) {
+  for (uint32_t p = 0; p < impl_->pairs.size(); ++p) {
+    const Impl::Pair& pair = impl_->pairs[p];
     if (!pair.live) continue;
     const int la = impl_->slots[pair.a].desc.layer;
     const int lb = impl_->slots[pair.b].desc.layer;
     if ((la != a || lb != b) && (la != b || lb != a)) continue;
-    impl_->SetDue(pair.a, impl_->LinkAt(pair.a, static_cast<uint32_t>(&pair - impl_->pairs.data())), -kNever);
-    impl_->slots[pair.a].deadline = -kNever;
+    impl_->SetDue(pair.a, impl_->LinkAt(pair.a, p), -kNever);
     impl_->MakeDue(pair.a);
   }
 }
