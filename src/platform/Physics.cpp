@@ -496,7 +496,17 @@ struct PhysicsWorld::Impl {
   }
 
   void TestDuePairs() {
-    for (const Queued& entry : due) {
+    // The due colliders lie wherever their slots are, and each test waits for its slot and then
+    // for its links: asking for the slots a few entries ahead, and for the links of the ones
+    // asked for before, hides most of that.
+    constexpr size_t kAhead = 2;
+    for (size_t i = 0; i < due.size(); ++i) {
+      if (i + 2 * kAhead < due.size()) __builtin_prefetch(&slots[due[i + 2 * kAhead].index].odometer);
+      if (i + kAhead < due.size()) {
+        const Slot& ahead = slots[due[i + kAhead].index];
+        if (!ahead.links.empty()) __builtin_prefetch(ahead.links.data());
+      }
+      const Queued& entry = due[i];
       Slot* slot = slots.Find(entry.index, entry.generation);
       if (slot == nullptr) continue;
       slot->due = false;
