@@ -428,7 +428,8 @@ struct PhysicsWorld::Impl {
     const uint32_t ib = link.first ? o : index;
     Slot& a = slots[ia];
     Slot& b = slots[ib];
-    const bool overlap = a.shape.Overlaps(b.shape);
+    const PlacedShape::Relation relation = a.shape.RelationTo(b.shape);
+    const bool overlap = relation.overlaps;
     // Overlapping shapes have overlapping fat boxes, so only a miss needs the box test.
     const bool apart = !overlap && !FatOverlap(a.fat, b.fat);
     if (apart || !CanPair(a, b)) {
@@ -445,7 +446,7 @@ struct PhysicsWorld::Impl {
     }
     // The margin is shared between the sides. A static collider hardly ever moves, so the moving
     // side gets all of it, and the static side's deadline is now: any change of it tests again.
-    const double margin = std::max(0.0f, a.shape.Margin(b.shape) - kMarginSlack);
+    const double margin = std::max(0.0f, relation.margin - kMarginSlack);
     const double shareA = !a.desc.dynamic ? 0.0 : !b.desc.dynamic ? margin : margin * 0.5;
     const double shareB = margin - shareA;
     Slot& partner = slots[o];

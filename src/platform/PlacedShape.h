@@ -39,6 +39,20 @@ struct PlacedShape {
   // A distance the two may move (together, at any of their points) without Overlaps changing its
   // answer. Never more than the truth; zero where no cheap bound is known (two boxes).
   float Margin(const PlacedShape& other) const;
+  // Overlaps() and Margin() at once, for a pair test that needs both; two circles, the common
+  // case, share one distance.
+  struct Relation {
+    bool overlaps;
+    float margin;
+  };
+  Relation RelationTo(const PlacedShape& other) const {
+    if (circle && other.circle) {
+      const float reach = radius + other.radius;
+      const float squared = (other.centre - centre).SqrMagnitude();
+      return {squared <= reach * reach, std::fabs(std::sqrt(squared) - reach)};
+    }
+    return {Overlaps(other), Margin(other)};
+  }
   // How far any point of the shape can be from where it was in `before`.
   float Travel(const PlacedShape& before) const;
   Bounds BoundingBox() const {
