@@ -24,7 +24,7 @@ float SafeDivide(float a, float b) {
 }  // namespace
 
 GameObject::GameObject(Scene& scene, ObjectId id, std::string name, bool isTemplate)
-    : scene_(&scene), id_(id), isTemplate_(isTemplate), name_(std::move(name)) {}
+    : scene_(&scene), isTemplate_(isTemplate), id_(id), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 

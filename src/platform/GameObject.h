@@ -56,12 +56,9 @@ class alignas(64) GameObject {
   // Moves the object under `parent` (null: the scene root) keeping its world transform.
   void SetParent(ObjectId parent);
 
-  // Asks memory for the fields a walk or a move reads (the object's first two cache lines), so
-  // that a caller with other work to do first need not wait for them later.
-  void Prefetch() const {
-    __builtin_prefetch(this);
-    __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
-  }
+  // Asks memory for the fields a walk or a move reads (the object's first cache line), so that a
+  // caller with other work to do first need not wait for them later.
+  void Prefetch() const { __builtin_prefetch(this); }
 
   // Local transform, relative to the parent.
   Vec3 LocalPosition() const { return localPosition_; }
@@ -121,10 +118,9 @@ class alignas(64) GameObject {
   // Whether every ancestor is active; most objects have none, which the inline check settles.
   bool ParentsActive() const;
 
-  // What every frame reads, packed into the object's first two cache lines (the object starts on
-  // a line): the walks over behaviours read the first, a move the second.
+  // What every frame reads, packed into the object's first cache line (the object starts on a
+  // line): the walks over behaviours and a move of an object without a parent read nothing else.
   Scene* scene_;
-  ObjectId id_;
   ObjectId parent_;
   ColliderId collider_;
   bool isTemplate_;
@@ -141,9 +137,11 @@ class alignas(64) GameObject {
   // For each walked hook (frame, physics tick, app pause), which of the first eight behaviours
   // have it (bit per behaviour); the scene's walk for a hook lists the object while any has it.
   std::array<uint8_t, 3> hooked_{};
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
   Vec3 localPosition_{};
   Quat localRotation_{};
+
+  ObjectId id_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   std::vector<ObjectId> children_;
   mutable WorldTransform world_;
