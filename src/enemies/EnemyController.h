@@ -22,22 +22,29 @@ namespace holdline {
 
 class GameController;
 
-class EnemyController : public BehaviourOf<EnemyController> {
-  // --- Read at every frame, so they lead: a frame reads only the first lines of the behaviour ---
+// The behaviour starts on a cache line and what a frame reads leads, in declaration order across
+// the access sections (from the base's fields to `wayPoints`): a frame reads two lines of it.
+class alignas(64) EnemyController : public BehaviourOf<EnemyController> {
+ public:
+  bool air = false;    // flies straight, ignoring the grid and the towers
+  float speed = 0.0f;  // world units per second
+
+ private:
   Vec2 currentPosition;
   Vec2 nextPosition{0.0f, 0.0f};
   float progress = 0.0f;
   float freezeMod = 1.0f;
   float bashMod = 1.0f;
   int currentPoint = 0;
-  std::vector<Vec2> wayPoints;
   ObjectRef target;
 
  public:
-  float speed = 0.0f;   // world units per second
-  bool air = false;     // flies straight, ignoring the grid and the towers
   ObjectRef healthBar;  // state: root of the health bar, a scene root made at first activation
 
+ private:
+  std::vector<Vec2> wayPoints;
+
+ public:
   // --- Tuning values of the template, and what the wave scheduler writes into it ---------------
   int hp = 0;                  // full health; written by the wave scheduler before each copy
   ObjectRef passengers;        // template of the passengers released at death; may be empty
