@@ -18,7 +18,9 @@
 
 namespace holdline {
 
-class LockOnTarget : public BehaviourOf<LockOnTarget> {
+// The behaviour starts on a cache line, and what a tracking step reads and writes leads, in
+// declaration order across the access sections (from the base's fields to `rotation`).
+class alignas(64) LockOnTarget : public BehaviourOf<LockOnTarget> {
  public:
   float turnSpeed = 0.0f;    // each step covers turnSpeed x updateTime of the remaining turn
   ObjectRef gun;             // the part that rotates
@@ -27,6 +29,12 @@ class LockOnTarget : public BehaviourOf<LockOnTarget> {
   float accuracy = 7.0f;     // degrees
   bool targetDetected = false;
   bool targetLocked = false;
+
+ private:
+  Vec3 direction;
+  Quat rotation;
+
+ public:
   std::string enemyTag;   // the one tag accepted unless anyEnemy ("Enemy" or "AirEnemy")
   bool anyEnemy = false;  // accept "Enemy" and "AirEnemy"
 
@@ -56,8 +64,6 @@ class LockOnTarget : public BehaviourOf<LockOnTarget> {
   // asks it at every tracking step.
   bool InRange(const GameObject& enemy) const;
 
-  Vec3 direction;
-  Quat rotation;
   std::vector<ObjectRef> enemies;
   Quat defoultRotation;
 };
