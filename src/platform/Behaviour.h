@@ -10,12 +10,15 @@
 #pragma once
 
 #include <cassert>
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/AlignedBlock.h"
 #include "platform/ObjectId.h"
 #include "platform/Physics.h"
 #include "platform/Routine.h"
@@ -40,6 +43,14 @@ class Behaviour {
   Behaviour() = default;
   virtual ~Behaviour() = default;
   Behaviour& operator=(const Behaviour&) = delete;
+  // A behaviour that starts on a cache line (one walked every frame) aligns itself in a plain
+  // block, as objects do; the others take the allocator's plain form.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return AlignedBlock::Allocate(size, static_cast<std::size_t>(align));
+  }
+  static void operator delete(void* behaviour) { ::operator delete(behaviour); }
+  static void operator delete(void* behaviour, std::align_val_t) { AlignedBlock::Free(behaviour); }
 
   // The object this behaviour is attached to. Valid for the behaviour's whole life.
   GameObject& object() const { return *object_; }

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstddef>
-#include <cstdint>
-#include <new>
 #include <utility>
 
+#include "platform/AlignedBlock.h"
 #include "platform/Scene.h"
 
 namespace holdline {
@@ -28,22 +26,12 @@ GameObject::GameObject(Scene& scene, ObjectId id, std::string name, bool isTempl
 
 GameObject::~GameObject() = default;
 
-// The block is one alignment longer than the object, which starts 1 to alignof(GameObject) bytes
-// into it; the byte just before the object keeps that distance.
 void* GameObject::operator new(std::size_t size) {
-  constexpr std::size_t kAlign = alignof(GameObject);
-  static_assert(kAlign <= 128, "the distance must fit in a byte");
-  auto* block = static_cast<std::byte*>(::operator new(size + kAlign));
-  const std::size_t shift = kAlign - reinterpret_cast<std::uintptr_t>(block) % kAlign;
-  std::byte* object = block + shift;
-  object[-1] = static_cast<std::byte>(shift);
-  return object;
+  return AlignedBlock::Allocate(size, alignof(GameObject));
 }
 
 void GameObject::operator delete(void* object) {
-  if (object == nullptr) return;
-  auto* start = static_cast<std::byte*>(object);
-  ::operator delete(start - std::to_integer<std::size_t>(start[-1]));
+  AlignedBlock::Free(object);
 }
 
 void GameObject::SetTag(std::string tag) {

@@ -28,8 +28,7 @@ class alignas(64) GameObject {
   ~GameObject();
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
-  // Objects come and go by the dozen each frame (projectiles, effects). The global allocator's
-  // aligned form skips its fast per-thread caches, so an object aligns itself in a plain block.
+  // Objects come and go by the dozen each frame: each aligns itself in a plain block.
   static void* operator new(std::size_t size);
   static void operator delete(void* object);
 
