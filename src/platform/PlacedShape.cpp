@@ -79,7 +79,7 @@ bool PlacedShape::Overlaps(const PlacedShape& other) const {
 }
 
 float PlacedShape::Margin(const PlacedShape& other) const {
-  if (circle && other.circle) return std::fabs((other.centre - centre).Magnitude() - (radius + other.radius));
+  if (circle && other.circle) return RelationTo(other).margin;  // the one formula for two circles
   if (circle) return CircleBoxMargin(*this, other);
   if (other.circle) return CircleBoxMargin(other, *this);
   return 0.0f;
