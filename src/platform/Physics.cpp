@@ -497,15 +497,25 @@ struct PhysicsWorld::Impl {
   }
 
   void TestDuePairs() {
-    // The due colliders lie wherever their slots are, and each test waits for its slot and then
-    // for its links: asking for the slots a few entries ahead, and for the links of the ones
-    // asked for before, hides most of that.
+    // The due colliders lie wherever their slots are, and each test waits for its slot, then for
+    // its links, then for the partner of its nearest link: asking for the slots a few entries
+    // ahead, for the links of the ones asked for before and for the next one's partner hides
+    // most of that.
     constexpr size_t kAhead = 2;
     for (size_t i = 0; i < due.size(); ++i) {
       if (i + 2 * kAhead < due.size()) __builtin_prefetch(&slots[due[i + 2 * kAhead].index].odometer);
       if (i + kAhead < due.size()) {
         const Slot& ahead = slots[due[i + kAhead].index];
         if (!ahead.links.empty()) __builtin_prefetch(ahead.links.data());
+      }
+      if (i + 1 < due.size()) {
+        const Slot& next = slots[due[i + 1].index];
+        if (!next.links.empty()) {
+          const Slot& partner = slots[next.links.front().other];
+          __builtin_prefetch(&partner.desc);
+          __builtin_prefetch(&partner.shape);
+          __builtin_prefetch(&partner.fat);
+        }
       }
       const Queued& entry = due[i];
       Slot* slot = slots.Find(entry.index, entry.generation);
