@@ -38,7 +38,9 @@ namespace {
 
 constexpr int kFrames = 600;  // measured frames per repetition: 10 s of game time
 constexpr int kWarmUpFrames = 120;
-constexpr int kRepetitions = 5;
+// A repetition of the small world lasts about two milliseconds: with few of them, one spell of
+// other load on the machine can cover them all and decide the median.
+constexpr int kRepetitions = 25;
 constexpr float kEnemySpeed = 0.1f;  // units per second: 1.2 units over a repetition
 constexpr int kEnemyHp = 1000000000;
 constexpr int kFullEnemies = 300;
@@ -122,7 +124,13 @@ void Frames(benchmark::State& state, int enemies, int towers) {
 
 int main(int argc, char** argv) {
   using namespace holdline;
-  if (!RunTimes::Initialize(&argc, argv)) return 1;
+  // The repetitions of the two worlds run in a shuffled order, so a change in the machine's load
+  // weighs on both alike rather than on whichever ran through it. A flag given later wins.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  if (!RunTimes::Initialize(&count, args.data())) return 1;
   for (const auto& [name, enemies, towers] :
        {std::tuple{"Frame/30enemies/6towers", 30, 6},
         std::tuple{"Frame/300enemies/60towers", kFullEnemies, kFullTowers}}) {
