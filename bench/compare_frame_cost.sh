@@ -7,8 +7,8 @@
 #
 #   bench/compare_frame_cost.sh 24 /tmp/old/frame_cost build-release/bench/frame_cost
 #
-# Pairs where either small frame is in the slow mode (see the README) count for the large frame
-# only.
+# Pairs where either small frame shows a host busy for most of the run (see the README) count for
+# the large frame only.
 set -euo pipefail
 if [ $# -ne 3 ]; then
   echo "usage: $0 ROUNDS FIRST_FRAME_COST SECOND_FRAME_COST" >&2
@@ -39,7 +39,7 @@ import statistics as st
 import sys
 
 rows = [list(map(float, l.split())) for l in open(sys.argv[1]) if len(l.split()) == 4]
-slow = 5.0  # µs: a small frame above this is in the slow mode
+slow = 5.0  # µs: a small frame above this was measured on a busy host
 fast = [r for r in rows if r[0] < slow and r[2] < slow]
 
 
@@ -55,7 +55,7 @@ if not rows:
 
 def line(name, small, large):
     if small is None:
-        print("%s: large %.1f us (no small frame in the fast mode)" % (name, large))
+        print("%s: large %.1f us (no small frame from a quiet host)" % (name, large))
     else:
         print("%s: small %.2f us, large %.1f us, scaling %.2f" % (name, small, large, large / small))
 
@@ -67,7 +67,7 @@ def median(xs):
 
 line("first ", median(r[0] for r in fast), st.median(r[1] for r in rows))
 line("second", median(r[2] for r in fast), st.median(r[3] for r in rows))
-print("rounds %d (%d with both small frames fast)" % (len(rows), len(fast)))
+print("rounds %d (%d with both small frames from a quiet host)" % (len(rows), len(fast)))
 print("large: %+.2f +- %.2f us   small: %+.3f +- %.3f us   (second - first)"
       % (mean_se([r[3] - r[1] for r in rows]) + mean_se([r[2] - r[0] for r in fast])))
 PY
