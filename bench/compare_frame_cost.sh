@@ -5,7 +5,7 @@
 # A single pair of runs decides nothing here: the host's load moves the large frame by several
 # microseconds from one minute to the next, and runs made in turns meet different loads.
 #
-#   bench/compare_frame_cost.sh 24 /tmp/old/frame_cost build-release/bench/frame_cost
+#   FRAME_COST_CPUS="2 9" bench/compare_frame_cost.sh 24 /tmp/old/frame_cost build-release/bench/frame_cost
 #
 # Pairs where either small frame shows a host busy for most of the run (see the README) count for
 # the large frame only.
@@ -17,12 +17,16 @@ fi
 rounds=$1
 first=$2
 second=$3
-cpus=(2 9)
+# Two CPUs of the same speed: on a shared host some CPUs run far slower than others (check each
+# with one run of frame_cost under taskset -c N), and the pair is named by FRAME_COST_CPUS.
+read -r -a cpus <<<"${FRAME_COST_CPUS:-2 9}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-medians() { # binary cpu -> "small large" in µs
-  taskset -c "$2" "$1" 2>/dev/null | awk '/_median/ {printf "%s ", $2}'
+medians() { # binary cpu -> "small large" in µs, whichever order the shuffled run printed them in
+  taskset -c "$2" "$1" 2>/dev/null |
+    awk '/^Frame\/30enemies.*_median/ {s = $2} /^Frame\/300enemies.*_median/ {l = $2}
+         END {if (s != "" && l != "") printf "%s %s ", s, l}'
 }
 
 for ((i = 0; i < rounds; ++i)); do
@@ -39,8 +43,10 @@ import statistics as st
 import sys
 
 rows = [list(map(float, l.split())) for l in open(sys.argv[1]) if len(l.split()) == 4]
-slow = 5.0  # µs: a small frame above this was measured on a busy host
-fast = [r for r in rows if r[0] < slow and r[2] < slow]
+# A small frame over a quarter above the quickest of its program was measured on a busy host.
+slow_first = 1.25 * min(r[0] for r in rows) if rows else 0.0
+slow_second = 1.25 * min(r[2] for r in rows) if rows else 0.0
+fast = [r for r in rows if r[0] < slow_first and r[2] < slow_second]
 
 
 def mean_se(xs):

@@ -1,15 +1,18 @@
-// The cost of one frame of the built game as the number of things in play grows: 30 enemies and 6
-// towers against 300 enemies and 60 towers, each tower firing its own projectiles. The scene is
-// the default level's, built as for a game; the 60 towers stand on the greedy bot's maze (and,
-// past its end, in the always-walkable rows at the top, where they block nobody), the 300 enemies
-// are spread along the maze's route, a fifth of them flying; the small world is every tenth of
-// each, with the same share of each tower kind and of flyers. Enemies are slow and all but
-// unkillable and the lives many, so nothing ends during the measured frames: the numbers stay as
-// set up, projectiles come and go. Each repetition builds its scene afresh and warms it up for two
-// seconds first.
+// The cost of one frame of the built game as the number of things in play grows: 30 enemies, 6
+// towers and 30 projectiles against 300 enemies, 60 towers and 300 projectiles. The scene is the
+// default level's, built as for a game; the 60 towers stand on the greedy bot's maze (and, past
+// its end, in the always-walkable rows at the top, where they block nobody), the 300 enemies are
+// spread along the maze's route, a fifth of them flying; the small world is every tenth of each,
+// with the same share of each tower kind and of flyers. The projectiles are the gun towers'
+// shots, one at each enemy, launched in turn from each gun's muzzle as a shot is, and so slow
+// that none arrives while measured; the towers keep firing their own on top of them. Enemies are
+// slow and all but unkillable and the lives many, so nothing ends during the measured frames: the
+// numbers stay as set up, the towers' own shots come and go. Each repetition builds its scene
+// afresh and warms it up for two seconds first.
 //
-// The last line of output is `frame_scaling=<x>`: the median frame time at 300 enemies and 60
-// towers over the median at 30 and 6 (linear growth is 10; the goal is at most 12).
+// The last line of output is `frame_scaling=<x>`: the median frame time at 300 enemies, 60 towers
+// and 300 projectiles over the median at 30, 6 and 30 (linear growth is 10; the goal is at most
+// 12).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,6 +34,7 @@
 #include "scene/GameBuilder.h"
 #include "scene/LevelLoader.h"
 #include "scene/ServicesConfig.h"
+#include "towers/BulletController.h"
 #include "towers/TowerController.h"
 
 namespace holdline {
@@ -42,6 +46,9 @@ constexpr int kWarmUpFrames = 120;
 // other load on the machine can cover them all and decide the median.
 constexpr int kRepetitions = 25;
 constexpr float kEnemySpeed = 0.1f;  // units per second: 1.2 units over a repetition
+// Units per second: over a repetition a shot covers about a tenth of a unit of its line, and every
+// shot starts over a third of a unit from its target.
+constexpr float kShotSpeed = 0.01f;
 constexpr int kEnemyHp = 1000000000;
 constexpr int kFullEnemies = 300;
 constexpr int kFullTowers = 60;
@@ -63,6 +70,7 @@ class World {
     const std::vector<Cell>& order = plan.Order();
     const std::vector<Cell> route = plan.Route(order.size());
     const int towerStride = kFullTowers / towers;
+    std::vector<TowerController*> guns;
     for (int i = 0; i < kFullTowers; i += towerStride) {
       const size_t k = static_cast<size_t>(i);
       // Past the maze: the free rows from 9 up, left to right, row by row.
@@ -72,9 +80,13 @@ class World {
       // Kinds go round among the chosen ones, so each world holds every kind alike.
       const auto chosen = static_cast<size_t>(i / towerStride);
       const ObjectId kind = g.typesOfTowers[chosen % g.typesOfTowers.size()].id();
-      scene_.Instantiate(kind, {static_cast<float>(c.x), static_cast<float>(c.y), 0.0f}, Quat());
+      GameObject& tower =
+          scene_.Instantiate(kind, {static_cast<float>(c.x), static_cast<float>(c.y), 0.0f}, Quat());
+      TowerController* t = tower.Get<TowerController>();
+      if (t && t->bullet && !t->spawnPoints.empty()) guns.push_back(t);
     }
     Random random(11);
+    std::vector<ObjectId> targets;
     const int enemyStride = kFullEnemies / enemies;
     for (int i = 0; i < kFullEnemies; ++i) {
       // Every draw is made, so the chosen ones stand where they stand in the full world.
@@ -91,7 +103,17 @@ class World {
       const Cell c = route[static_cast<size_t>(i) * route.size() * 9 / 10 / kFullEnemies];
       const Vec3 at{static_cast<float>(c.x) + dx, static_cast<float>(c.y) + dy + (flying ? 3.0f : 0.0f),
                     0.0f};
-      scene_.Instantiate(kind, at, Quat());
+      targets.push_back(scene_.Instantiate(kind, at, Quat()).id());
+    }
+    // One shot at each enemy, the guns taking turns.
+    for (size_t i = 0; i < targets.size() && !guns.empty(); ++i) {
+      const TowerController& gun = *guns[i % guns.size()];
+      const GameObject* muzzle = gun.spawnPoints.front().Get();
+      if (!muzzle) continue;
+      GameObject& shot = scene_.Instantiate(gun.bullet.id(), muzzle->Position(), muzzle->Rotation());
+      BulletController& b = *shot.Get<BulletController>();
+      b.targetPosition = ObjectRef(scene_, targets[i]);
+      b.speed = kShotSpeed;
     }
     for (int i = 0; i < kWarmUpFrames; ++i) scene_.RunFrame();
   }
@@ -131,9 +153,10 @@ int main(int argc, char** argv) {
   args.insert(args.begin() + 1, interleave.data());
   int count = static_cast<int>(args.size());
   if (!RunTimes::Initialize(&count, args.data())) return 1;
+  const char* small = "Frame/30enemies/6towers/30projectiles";
+  const char* large = "Frame/300enemies/60towers/300projectiles";
   for (const auto& [name, enemies, towers] :
-       {std::tuple{"Frame/30enemies/6towers", 30, 6},
-        std::tuple{"Frame/300enemies/60towers", kFullEnemies, kFullTowers}}) {
+       {std::tuple{small, 30, 6}, std::tuple{large, kFullEnemies, kFullTowers}}) {
     benchmark::RegisterBenchmark(
         name, [enemies, towers](benchmark::State& state) { Frames(state, enemies, towers); })
         ->Iterations(kFrames)
@@ -142,7 +165,7 @@ int main(int argc, char** argv) {
   }
   RunTimes times;
   times.RunAll();
-  const double scaling = times.Ratio("Frame/300enemies/60towers", "Frame/30enemies/6towers");
+  const double scaling = times.Ratio(large, small);
   if (scaling == 0.0) {
     std::printf("frame_scaling=n/a\n");
   } else {

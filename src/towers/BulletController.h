@@ -15,7 +15,9 @@
 
 namespace holdline {
 
-class BulletController : public BehaviourOf<BulletController> {
+// The behaviour starts on a cache line: a flight step reads its first two lines (a rocket's, three),
+// where an unaligned one would straddle a line more.
+class alignas(64) BulletController : public BehaviourOf<BulletController> {
  public:
   float speed = 0.0f;        // world units per second along the line
   ObjectRef targetPosition;  // the target enemy, set by the tower at launch; may be gone
