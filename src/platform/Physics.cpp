@@ -119,22 +119,27 @@ struct PhysicsWorld::Impl {
     double due;             // the odometer reading by which this side needs the pair tested again
   };
 
-  struct Slot {
-    ColliderDesc desc;
-    uint64_t sequence = 0;  // creation order, for sorting query results and ordering pairs
-    bool enabled = true;
+  // A slot starts on a cache line, and a move reads and writes only its first two: its place and
+  // shape, then its loose box, odometer and description (the owner, last in the description, is
+  // on the third line with what the pair tests and the partner search read).
+  struct alignas(64) Slot {
     Vec2 position;
     float degrees = 0.0f;
+    bool enabled = true;
+    bool queued = false;  // waits for the next step's search for partners
+    bool due = false;     // passed its deadline: the next step tests all its pairs
     PlacedShape shape;
     Bounds bounds;
+
     Bounds loose;              // the box given to the tree, which adds its own margin
-    b2AABB fat{};              // the box the tree keeps for it, so a pair test need not read the tree
-    int32_t proxy = -1;        // in its layer's tree; -1 while switched off
-    bool queued = false;       // waits for the next step's search for partners
-    bool due = false;          // passed its deadline: the next step tests all its pairs
     double odometer = 0.0;     // how far the shape has moved, turned or grown, in total
     double deadline = kNever;  // the odometer reading by which its pairs need testing again
-    std::vector<Link> links;   // its pairs
+    ColliderDesc desc;
+
+    int32_t proxy = -1;       // in its layer's tree; -1 while switched off
+    b2AABB fat{};             // the box the tree keeps for it, so a pair test need not read the tree
+    uint64_t sequence = 0;    // creation order, for sorting query results and ordering pairs
+    std::vector<Link> links;  // its pairs
   };
 
   struct Pair {
@@ -171,9 +176,19 @@ struct PhysicsWorld::Impl {
   bool Interact(int a, int b) const { return (interact[a] >> b) & 1u; }
 
   // The live slot of `id`, or null for a null or stale handle.
-  Slot* Find(ColliderId id) { return slots.Find(id.index, id.generation); }
-  const Slot* Find(ColliderId id) const { return slots.Find(id.index, id.generation); }
-  ColliderId IdOf(uint32_t index) const { return {index, slots.Generation(index)}; }
+  // Checked against the dense list of generations: the pool keeps its own on the line before the
+  // slot, which a move would otherwise read for that alone.
+  Slot* Find(uint32_t index, uint32_t generation) {
+    const bool live =
+        generation != 0 && index < liveGenerations.size() && liveGenerations[index] == generation;
+    return live ? &slots[index] : nullptr;
+  }
+  const Slot* Find(uint32_t index, uint32_t generation) const {
+    return const_cast<Impl*>(this)->Find(index, generation);
+  }
+  Slot* Find(ColliderId id) { return Find(id.index, id.generation); }
+  const Slot* Find(ColliderId id) const { return Find(id.index, id.generation); }
+  ColliderId IdOf(uint32_t index) const { return {index, liveGenerations[index]}; }
 
   b2DynamicTree& Tree(int layer) {
     if (!trees[layer]) trees[layer] = std::make_unique<b2DynamicTree>();
@@ -210,14 +225,14 @@ struct PhysicsWorld::Impl {
     Slot& slot = slots[index];
     if (slot.due) return;
     slot.due = true;
-    due.push_back({index, slots.Generation(index)});
+    due.push_back({index, liveGenerations[index]});
   }
 
   void Queue(uint32_t index) {
     Slot& slot = slots[index];
     if (slot.queued) return;
     slot.queued = true;
-    queue.push_back({index, slots.Generation(index)});
+    queue.push_back({index, liveGenerations[index]});
   }
 
   void Insert(uint32_t index) {
@@ -276,7 +291,8 @@ struct PhysicsWorld::Impl {
   // partner search.
   void Refit(uint32_t index) {
     Slot& slot = slots[index];
-    if (slot.proxy < 0 || slot.loose.Encloses(slot.bounds)) return;
+    // The loose box first: the proxy lies on a line a move does not otherwise read.
+    if (slot.loose.Encloses(slot.bounds) || slot.proxy < 0) return;
     slot.loose = Loosened(slot.bounds, slot.desc.dynamic);
     b2DynamicTree& tree = *trees[slot.desc.layer];
     tree.MoveProxy(slot.proxy, ToB2(slot.loose), {0.0f, 0.0f});
@@ -459,7 +475,7 @@ struct PhysicsWorld::Impl {
 
   void FindPartners() {
     for (const Queued& entry : queue) {
-      Slot* slot = slots.Find(entry.index, entry.generation);
+      Slot* slot = Find(entry.index, entry.generation);
       if (slot == nullptr) continue;
       slot->queued = false;
       if (slot->proxy < 0) continue;
@@ -518,7 +534,7 @@ struct PhysicsWorld::Impl {
         }
       }
       const Queued& entry = due[i];
-      Slot* slot = slots.Find(entry.index, entry.generation);
+      Slot* slot = Find(entry.index, entry.generation);
       if (slot == nullptr) continue;
       slot->due = false;
       if (slot->proxy < 0) continue;
