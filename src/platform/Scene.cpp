@@ -190,7 +190,7 @@ void Scene::NoteBehaviour(GameObject& object, Behaviour& behaviour) {
     }
     // Into its place in creation order: the end, unless an older object got a behaviour later.
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(IndexIn(list, object)),
-                Walker{{object.id_, &object, object.creationSerial_}, &behaviour});
+                Walker{&object, object.creationSerial_, &behaviour});
   }
 }
 

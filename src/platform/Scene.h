@@ -208,7 +208,11 @@ class Scene {
   // For each hook walked, the scene objects with a behaviour that has it, in creation order: a
   // walk reads only the objects it calls (a physics tick, the projectiles; not every enemy).
   static constexpr int kWalkedHooks = 3;  // Behaviour::kOnFrame, kOnPhysicsTick, kOnAppPause
-  struct Walker : Entry {
+  // Unlike an entry it leaves out the handle, which a walk never reads: a walk over a crowd reads a
+  // quarter fewer lines of its list.
+  struct Walker {
+    GameObject* object;
+    uint64_t serial;  // its creation serial
     // Its one behaviour with the hook, or null when it has several: the walk then reads the
     // object's list of behaviours, otherwise it calls this one straight away.
     Behaviour* sole;

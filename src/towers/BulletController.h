@@ -15,14 +15,25 @@
 
 namespace holdline {
 
-// The behaviour starts on a cache line: a flight step reads its first two lines (a rocket's, three),
-// where an unaligned one would straddle a line more.
+// The behaviour starts on a cache line, and what a flight step reads and writes leads, in
+// declaration order across the access sections (from the base's fields to `rotation`): a step
+// reads the first two lines of it, a rocket's too.
 class alignas(64) BulletController : public BehaviourOf<BulletController> {
  public:
   float speed = 0.0f;        // world units per second along the line
   ObjectRef targetPosition;  // the target enemy, set by the tower at launch; may be gone
-  ObjectRef explosion;       // impact effect template; may be empty
   bool rocket = false;
+
+ private:
+  Vec2 startPosition;
+  Vec2 endPosition{0.0f, 0.0f};
+  float t = 0.0f;
+  Vec2 distance;
+  Vec2 direction;
+  Quat rotation;
+
+ public:
+  ObjectRef explosion;   // impact effect template; may be empty
   float splash = 1.5f;   // a rocket's splash radius
   bool frost = false;    // a straight shot freezes what it hits
   bool antiAir = false;  // a rocket's splash hurts air enemies only, else ground enemies only
@@ -39,13 +50,6 @@ class alignas(64) BulletController : public BehaviourOf<BulletController> {
 
  private:
   void Arrive();
-
-  Vec2 startPosition;
-  Vec2 endPosition{0.0f, 0.0f};
-  float t = 0.0f;
-  Vec2 distance;
-  Vec2 direction;
-  Quat rotation;
 };
 
 }  // namespace holdline
