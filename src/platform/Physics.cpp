@@ -175,13 +175,14 @@ struct PhysicsWorld::Impl {
 
   bool Interact(int a, int b) const { return (interact[a] >> b) & 1u; }
 
+  // Whether slot `index` is live with `generation`, asked of the dense list of generations: the
+  // pool keeps its own on the line before the slot, which a move would otherwise read for that alone.
+  bool Live(uint32_t index, uint32_t generation) const {
+    return generation != 0 && index < liveGenerations.size() && liveGenerations[index] == generation;
+  }
   // The live slot of `id`, or null for a null or stale handle.
-  // Checked against the dense list of generations: the pool keeps its own on the line before the
-  // slot, which a move would otherwise read for that alone.
   Slot* Find(uint32_t index, uint32_t generation) {
-    const bool live =
-        generation != 0 && index < liveGenerations.size() && liveGenerations[index] == generation;
-    return live ? &slots[index] : nullptr;
+    return Live(index, generation) ? &slots[index] : nullptr;
   }
   const Slot* Find(uint32_t index, uint32_t generation) const {
     return const_cast<Impl*>(this)->Find(index, generation);
@@ -688,8 +689,7 @@ void PhysicsWorld::Destroy(ColliderId id) {
 }
 
 bool PhysicsWorld::Alive(ColliderId id) const {
-  const std::vector<uint32_t>& live = impl_->liveGenerations;
-  return id.generation != 0 && id.index < live.size() && live[id.index] == id.generation;
+  return impl_->Live(id.index, id.generation);
 }
 
 void PhysicsWorld::SetTransform(ColliderId id, Vec2 position, float degrees) {
