@@ -3,8 +3,8 @@
 // default level's, built as for a game; the 60 towers stand on the greedy bot's maze (and, past
 // its end, in the always-walkable rows at the top, where they block nobody), the 300 enemies are
 // spread along the maze's route, a fifth of them flying; the small world is every tenth of each,
-// with the same share of each tower kind and of flyers. The projectiles are the gun towers'
-// shots, one at each enemy, launched in turn from each gun's muzzle as a shot is, and so slow
+// with the same share of each tower kind and of flyers. The projectiles are the shooting towers'
+// shots, one at each enemy, launched in turn from each one's muzzle as a shot is, and so slow
 // that none arrives while measured; the towers keep firing their own on top of them. Enemies are
 // slow and all but unkillable and the lives many, so nothing ends during the measured frames: the
 // numbers stay as set up, the towers' own shots come and go. Each repetition builds its scene
@@ -42,7 +42,7 @@ namespace {
 
 constexpr int kFrames = 600;  // measured frames per repetition: 10 s of game time
 constexpr int kWarmUpFrames = 120;
-// A repetition of the small world lasts about two milliseconds: with few of them, one spell of
+// A repetition of the small world lasts about three milliseconds: with few of them, one spell of
 // other load on the machine can cover them all and decide the median.
 constexpr int kRepetitions = 25;
 constexpr float kEnemySpeed = 0.1f;  // units per second: 1.2 units over a repetition
@@ -70,7 +70,7 @@ class World {
     const std::vector<Cell>& order = plan.Order();
     const std::vector<Cell> route = plan.Route(order.size());
     const int towerStride = kFullTowers / towers;
-    std::vector<TowerController*> guns;
+    std::vector<TowerController*> shooters;
     for (int i = 0; i < kFullTowers; i += towerStride) {
       const size_t k = static_cast<size_t>(i);
       // Past the maze: the free rows from 9 up, left to right, row by row.
@@ -83,7 +83,7 @@ class World {
       GameObject& tower =
           scene_.Instantiate(kind, {static_cast<float>(c.x), static_cast<float>(c.y), 0.0f}, Quat());
       TowerController* t = tower.Get<TowerController>();
-      if (t && t->bullet && !t->spawnPoints.empty()) guns.push_back(t);
+      if (t && t->bullet && !t->spawnPoints.empty()) shooters.push_back(t);
     }
     Random random(11);
     std::vector<ObjectId> targets;
@@ -105,12 +105,12 @@ class World {
                     0.0f};
       targets.push_back(scene_.Instantiate(kind, at, Quat()).id());
     }
-    // One shot at each enemy, the guns taking turns.
-    for (size_t i = 0; i < targets.size() && !guns.empty(); ++i) {
-      const TowerController& gun = *guns[i % guns.size()];
-      const GameObject* muzzle = gun.spawnPoints.front().Get();
+    // One shot at each enemy, the shooting towers taking turns.
+    for (size_t i = 0; i < targets.size() && !shooters.empty(); ++i) {
+      const TowerController& tower = *shooters[i % shooters.size()];
+      const GameObject* muzzle = tower.spawnPoints.front().Get();
       if (!muzzle) continue;
-      GameObject& shot = scene_.Instantiate(gun.bullet.id(), muzzle->Position(), muzzle->Rotation());
+      GameObject& shot = scene_.Instantiate(tower.bullet.id(), muzzle->Position(), muzzle->Rotation());
       BulletController& b = *shot.Get<BulletController>();
       b.targetPosition = ObjectRef(scene_, targets[i]);
       b.speed = kShotSpeed;
