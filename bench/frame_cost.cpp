@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "RunTimes.h"
-#include "app/MazePlan.h"
+#include "bots/MazePlan.h"
 #include "enemies/EnemyController.h"
 #include "game/GameController.h"
 #include "platform/GameObject.h"

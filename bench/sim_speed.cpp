@@ -10,7 +10,7 @@
 #include <string>
 
 #include "RunTimes.h"
-#include "app/Simulator.h"
+#include "bots/Simulator.h"
 
 namespace holdline {
 namespace {

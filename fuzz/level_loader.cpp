@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/MazePlan.h"
+#include "bots/MazePlan.h"
 #include "platform/Scene.h"
 #include "scene/EmbeddedData.h"
 #include "scene/GameBuilder.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/GameSession.h"
-#include "app/ScriptCommand.h"
-#include "app/ScriptRunner.h"
-#include "app/Snapshot.h"
+#include "automation/ScriptCommand.h"
+#include "automation/ScriptRunner.h"
+#include "automation/Snapshot.h"
+#include "session/GameSession.h"
 
 namespace {
 

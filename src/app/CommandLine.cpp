@@ -6,17 +6,17 @@
 #include <optional>
 #include <string>
 
-#include "app/GameSession.h"
-#include "app/RecordedGame.h"
-#include "app/ReplayCommands.h"
-#include "app/ResumeScreen.h"
-#include "app/ScreenshotWriter.h"
-#include "app/ScriptRunner.h"
-#include "app/SimulateCommand.h"
-#include "app/Snapshot.h"
 #include "app/WindowGame.h"
+#include "automation/ScriptRunner.h"
+#include "automation/Snapshot.h"
+#include "bots/SimulateCommand.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/sdl/UserDataFolder.h"
+#include "replay/RecordedGame.h"
+#include "replay/ReplayCommands.h"
+#include "replay/ResumeScreen.h"
+#include "session/GameSession.h"
+#include "view/ScreenshotWriter.h"
 
 namespace holdline {
 namespace {

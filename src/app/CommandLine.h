@@ -5,10 +5,9 @@
 #include <ostream>
 #include <string_view>
 
-namespace holdline {
+#include "session/ExitStatus.h"
 
-// Exit status for a level file (or a command line) that is refused.
-inline constexpr int kExitBadInput = 2;
+namespace holdline {
 
 // Parses the arguments and runs the command; returns the exit status. `version` is what
 // --version shows; `in` and `out` carry the automation protocol, `err` every message.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ControlPress.h"
+#include "automation/ControlPress.h"
 #include "platform/sdl/InputMapper.h"
 
 namespace holdline {

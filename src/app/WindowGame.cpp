@@ -1,7 +1,7 @@
 #include "app/WindowGame.h"
 
-#include "app/ControlPress.h"
 #include "app/Shortcuts.h"
+#include "automation/ControlPress.h"
 #include "game/GameController.h"
 #include "platform/Format.h"
 #include "platform/Scene.h"
@@ -13,7 +13,7 @@ WindowGame::WindowGame(GameSession& session, FrontEnd& front)
   Scene& scene = session_.scene();
   for (ObjectId id : scene.Objects())
     if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == kSpeedControl) speedControl_ = id;
-  if (!speedControl_) speedControl_ = MakeSpeedControl(scene);
+  if (!speedControl_) speedControl_ = AppControls::MakeSpeedControl(scene);
   if (GameObject* speed = scene.Get(speedControl_)) speed->ui->onClick = [this] { CycleSpeed(); };
   ShowSpeed();
 
@@ -22,28 +22,6 @@ WindowGame::WindowGame(GameSession& session, FrontEnd& front)
   };
   front_.onBackground = [this] { PauseForBackground(); };
   front_.overlay = [this] { return routes_.Paths(); };
-}
-
-ObjectId WindowGame::MakeSpeedControl(Scene& scene) {
-  // The fast-forward control goes with the Pause control, on the HUD.
-  ObjectId hud;
-  for (ObjectId id : scene.Objects())
-    if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == "Pause") hud = o->parent();
-  if (!hud) return {};
-  // Under the HUD's right end, below the Pause control: a child of the HUD, so every menu panel
-  // (made after it) covers it as it covers the HUD.
-  GameObject& speed = scene.Create(kSpeedControl, hud);
-  speed.ui = UiElement{};
-  UiElement& ui = *speed.ui;
-  ui.kind = UiKind::kButton;
-  ui.rect.anchor = {1.0f, 0.0f};
-  ui.rect.pivot = {1.0f, 1.0f};
-  ui.rect.offset = {-8.0f, -8.0f};
-  ui.rect.size = {84.0f, 48.0f};
-  ui.color = {0.85f, 0.87f, 0.9f, 1.0f};
-  ui.fontSize = 22.0f;
-  ui.text = "1\u00d7";
-  return speed.id();
 }
 
 WindowGame::~WindowGame() {

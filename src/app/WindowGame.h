@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "app/ControlPress.h"
-#include "app/GameSession.h"
-#include "app/RouteOverlay.h"
+#include "automation/ControlPress.h"
 #include "platform/sdl/FrontEnd.h"
+#include "replay/AppControls.h"
+#include "session/GameSession.h"
+#include "view/RouteOverlay.h"
 
 namespace holdline {
 
 class WindowGame {
  public:
   // The scene object name of the fast-forward control.
-  static constexpr const char* kSpeedControl = "Speed";
+  static constexpr const char* kSpeedControl = AppControls::kSpeedControl;
 
   // Adds the fast-forward control to the HUD (the Pause control's panel), unless the scene has
   // one already (a resumed game's), and hooks into the front end. Both must outlive it.
@@ -44,10 +45,6 @@ class WindowGame {
   void SetSpeed(int speed);
   // Called with the new speed whenever the fast-forward speed changes.
   std::function<void(int speed)> onSpeedChanged;
-
-  // The fast-forward control, made under the HUD as the constructor makes it but without its
-  // action, for a scene that must be built as the window builds it; null without a HUD.
-  static ObjectId MakeSpeedControl(Scene& scene);
 
  private:
   void ShowSpeed();

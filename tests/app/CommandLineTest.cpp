@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "CommandLineRun.h"
-#include "app/Profile.h"
-#include "app/TempDir.h"
+#include "app/CommandLineRun.h"
 #include "platform/Log.h"
 #include "scene/EmbeddedData.h"
+#include "session/Profile.h"
+#include "session/TempDir.h"
 
 namespace holdline {
 namespace {

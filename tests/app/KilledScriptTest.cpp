@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "ReplayFixture.h"
-#include "ScriptChild.h"
 #include "app/CommandLine.h"
+#include "app/ScriptChild.h"
+#include "replay/ReplayFixture.h"
 
 namespace holdline::test {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ScriptChild.h"
-#include "app/Profile.h"
-#include "app/TempDir.h"
+#include "app/ScriptChild.h"
+#include "session/Profile.h"
+#include "session/TempDir.h"
 
 namespace holdline::test {
 namespace {

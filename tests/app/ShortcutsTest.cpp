@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "PlayFixture.h"
+#include "session/PlayFixture.h"
 #include "towers/TowerController.h"
 
 namespace holdline::test {

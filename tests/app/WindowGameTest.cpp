@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "PlayFixture.h"
 #include "sdl/SdlEnv.h"
+#include "session/PlayFixture.h"
 
 namespace holdline::test {
 namespace {

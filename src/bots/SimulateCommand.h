@@ -1,0 +1,34 @@
+// The `simulate` subcommand of the command line: its options, and running the simulator.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "bots/Simulator.h"
+
+namespace holdline {
+
+class SimulateCommand {
+ public:
+  // Adds `simulate` and its options to `app`; the options are read into this object, which must
+  // outlive the parse.
+  explicit SimulateCommand(CLI::App& app);
+
+  // Whether the command line chose `simulate`.
+  bool Parsed() const { return command_->parsed(); }
+  // Runs the games; `levelFile` is a --level given before the subcommand, used when the
+  // subcommand has none. Lines to `out`, messages to `err`; returns the exit status (2 for a
+  // refused level).
+  int Run(const std::optional<std::string>& levelFile, std::ostream& out, std::ostream& err);
+
+ private:
+  CLI::App* command_ = nullptr;
+  SimulateOptions options_;
+  std::string level_;
+  std::string seed_ = "1";
+  std::string difficulty_ = "normal";
+};
+
+}  // namespace holdline

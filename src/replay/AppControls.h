@@ -1,0 +1,63 @@
+// What the app adds to the game the builder made. A played game and its re-simulation build them
+// the same way, so both scenes are alike and every recorded tap lands where it landed:
+// - the main menu's Continue control, shown at start-up when a resume is offered and withdrawn
+//   for good once a game starts (the main menu goes); when the last unfinished game cannot be
+//   resumed here it shows why instead, and cannot be pressed;
+// - in the window, a Save replay control on the game-over and win panels and the fast-forward
+//   control on the HUD.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ObjectId.h"
+#include "replay/ReplayFile.h"
+
+namespace holdline {
+
+class GameSession;
+class Scene;
+
+class AppControls {
+ public:
+  static constexpr const char* kContinue = "Continue";
+  static constexpr const char* kSaveReplay = "SaveReplay";
+  // The scene object name of the window's fast-forward control.
+  static constexpr const char* kSpeedControl = "Speed";
+
+  // What the controls do; an empty action does nothing (a re-simulation's controls).
+  struct Actions {
+    std::function<void()> resume;
+    // Saves the replay; the control then shows whether it did.
+    std::function<bool()> saveReplay;
+  };
+
+  // Builds the controls into the session's scene as `header` says (its front, whether Continue
+  // was offered). `unavailable`, when Continue is not offered: why the last unfinished game is not
+  // (empty: nothing to say). The session must outlive the controls.
+  AppControls(GameSession& session, const ReplayHeader& header, Actions actions,
+              const std::string& unavailable = {});
+
+  // Call first in every frame, before its input: withdraws Continue once the main menu is hidden.
+  void Frame();
+  // Whether a game is under way: neither the main menu nor the game-over or win panel is shown.
+  bool InGame() const;
+
+  // Makes the fast-forward control under the HUD (the Pause control's panel), without its action:
+  // the window gives it one. Null without a HUD.
+  static ObjectId MakeSpeedControl(Scene& scene);
+
+ private:
+  bool Shown(ObjectId id) const;
+  ObjectId SaveControl(ObjectId panel);
+
+  Scene& scene_;
+  Actions actions_;
+  ObjectId continue_;
+  ObjectId mainMenu_;
+  ObjectId gameOverMenu_;
+  ObjectId winMenu_;
+  ObjectId saveControls_[2];
+};
+
+}  // namespace holdline

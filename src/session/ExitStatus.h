@@ -1,0 +1,9 @@
+// The exit statuses that every command of `holdline` shares.
+#pragma once
+
+namespace holdline {
+
+// Exit status for a level file (or a command line, or a replay) that is refused.
+inline constexpr int kExitBadInput = 2;
+
+}  // namespace holdline

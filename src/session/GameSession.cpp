@@ -1,0 +1,81 @@
+#include "session/GameSession.h"
+
+#include <chrono>
+
+#include "scene/EmbeddedData.h"
+#include "scene/GameBuilder.h"
+
+namespace holdline {
+
+LoadResult GameSession::LoadLevelFor(const std::optional<std::string>& levelFile) {
+  return levelFile ? LoadLevelFile(*levelFile) : LoadLevel("default.json", DefaultLevelJson());
+}
+
+std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, std::string& error) {
+  LoadResult level = LoadLevelFor(options.levelFile);
+  if (!level) {
+    error = level.error;
+    return nullptr;
+  }
+  ServicesResult services = LoadServices("services.json", DefaultServicesJson());
+  if (!services) {
+    error = services.error;
+    return nullptr;
+  }
+  std::unique_ptr<GameSession> session(new GameSession(std::move(*level.value), std::move(*services.value)));
+  // The scene comes first so the profile can log into its log; the profile's store is handed to
+  // the scene before anything reads a setting.
+  const StartUp* replay = options.startedAs;
+  session->scene_ = std::make_unique<Scene>(replay ? replay->seed : options.seed);
+  Scene& scene = *session->scene_;
+  scene.platform().kind = replay ? replay->platform : options.platform;
+  if (replay) scene.camera().screen = replay->screen;
+  scene.log().SetEcho(options.logEcho);
+  session->profile_ = Profile::Open(options.profileDir, scene.log());
+  if (replay) {
+    session->replaySettings_ = std::make_unique<SettingsStore>();
+    for (const auto& [key, value] : replay->settings) session->replaySettings_->SetInt(key, value);
+    scene.UseSettings(*session->replaySettings_);
+  } else {
+    scene.UseSettings(session->profile_->settings());
+  }
+  session->startSettings_ = scene.settings().All();
+  // The wall clock only dates scores and unlocks; answers are counted in the scene's frames.
+  LocalGameServices::Options answers;
+  answers.clock = [] {
+    using namespace std::chrono;
+    return static_cast<int64_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+  };
+  answers.frame = [&scene] { return scene.time().FrameCount(); };
+  session->gameServices_ = std::make_unique<LocalGameServices>(
+      session->profile_->database(), scene.log(), ServicesConstants(session->services_), answers);
+  if (replay) {
+    session->mutedServices_ = std::make_unique<MutedGameServices>(*session->gameServices_);
+    scene.UseServices(session->mutedServices_.get());
+  } else {
+    scene.UseServices(session->gameServices_.get());
+  }
+  session->game_ = BuildGame(scene, session->level_, session->services_);
+  // First activations now (texts filled, icons made), without a frame: time moves only when a
+  // command says so, and the first `state` already shows the main menu as a player sees it.
+  scene.RunPending();
+  return session;
+}
+
+void GameSession::Unmute() {
+  if (!replaySettings_) return;
+  SettingsStore& profile = profile_->settings();
+  for (const auto& [key, value] : replaySettings_->All())
+    if (!profile.HasKey(key) || profile.GetInt(key, 0) != value) profile.SetInt(key, value);
+  scene_->UseSettings(profile);
+  scene_->UseServices(gameServices_.get());
+  // The muted client stays: the scene's screens hold it, and it passes their calls through.
+  replaySettings_.reset();
+}
+
+GameSession::~GameSession() {
+  // The scene holds the profile's settings store: it goes first.
+  scene_.reset();
+}
+
+}  // namespace holdline

@@ -1,0 +1,87 @@
+// One headless game: the level, the profile, the scene and the game built into it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Input.h"
+#include "platform/Scene.h"
+#include "scene/GameBuilder.h"
+#include "scene/LevelData.h"
+#include "scene/LevelLoader.h"
+#include "scene/ServicesConfig.h"
+#include "services/LocalGameServices.h"
+#include "session/MutedGameServices.h"
+#include "session/Profile.h"
+
+namespace holdline {
+
+// How a recorded game's process started: what a re-simulation must start from.
+struct StartUp {
+  uint64_t seed = 1;
+  PlatformKind platform = PlatformKind::kDesktop;
+  Vec2 screen;                          // the logical screen size
+  std::map<std::string, int> settings;  // the settings store at start-up
+};
+
+struct SessionOptions {
+  std::optional<std::string> levelFile;   // none: the built-in default level
+  uint64_t seed = 1;                      // the scene's random generator
+  std::optional<std::string> profileDir;  // none: a fresh temporary profile
+  PlatformKind platform = PlatformKind::kDesktop;
+  bool logEcho = true;  // the log's lines echoed to standard error (kept in the log either way)
+  // Set (it must outlive the start): a re-simulation of a recorded game. The scene starts as the
+  // recording's did, with its seed, platform, screen size and, in a store in memory, the settings
+  // it started with (not the profile's: the game being replayed changed those); the game-services
+  // calls it already made are muted until Unmute().
+  const StartUp* startedAs = nullptr;
+};
+
+class GameSession {
+ public:
+  // The level file, or the built-in default level when there is none.
+  static LoadResult LoadLevelFor(const std::optional<std::string>& levelFile);
+
+  // Loads the level and the game-service set-up, opens the profile and builds the game, whose
+  // start-up has run when this returns. Nothing, with `error` set to the loader's message
+  // ("<file>: <json path>: <problem>"), when the level or the set-up is refused.
+  static std::unique_ptr<GameSession> Start(const SessionOptions& options, std::string& error);
+
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  Scene& scene() { return *scene_; }
+  Profile& profile() { return *profile_; }
+  // The game-services back end on the profile's database, linked to the scene.
+  LocalGameServices& gameServices() { return *gameServices_; }
+  const LevelData& level() const { return level_; }
+  // The settings store as it was at start-up, before the game was built.
+  const std::map<std::string, int>& StartSettings() const { return startSettings_; }
+  // Ends a re-simulation: the game goes on with the profile's settings store, given every value
+  // the re-simulation left, and the real game-services client. Does nothing in other sessions.
+  void Unmute();
+  // What the builder made.
+  const GameScene& game() const { return game_; }
+
+ private:
+  GameSession(LevelData level, ServicesConfig services)
+      : level_(std::move(level)), services_(std::move(services)) {}
+
+  LevelData level_;
+  ServicesConfig services_;
+  std::unique_ptr<Profile> profile_;
+  // After the profile, whose database it writes, and before the scene, which it must outlive.
+  std::unique_ptr<LocalGameServices> gameServices_;
+  // Only while re-simulating (see SessionOptions::startedAs); they outlive the scene too.
+  std::unique_ptr<SettingsStore> replaySettings_;
+  std::unique_ptr<MutedGameServices> mutedServices_;
+  std::map<std::string, int> startSettings_;
+  std::unique_ptr<Scene> scene_;
+  GameScene game_;
+};
+
+}  // namespace holdline

@@ -1,0 +1,48 @@
+// The player's profile for a headless run: the database file and the settings store on it.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/Database.h"
+#include "platform/SettingsStore.h"
+#include "session/TempDir.h"
+
+namespace holdline {
+
+class Log;
+
+class Profile {
+ public:
+  // The database file's name inside the profile directory.
+  static constexpr const char* kFileName = "profile.db";
+
+  // Opens `dir`/profile.db, making the directory and the file as needed; without `dir`, a fresh
+  // temporary directory that is removed with the profile. A corrupt file is moved aside by the
+  // database (with a log line). When no database can be had at all the reason is logged and the
+  // settings are kept in memory for this run, so the game still starts. `log` must outlive the
+  // profile.
+  static std::unique_ptr<Profile> Open(const std::optional<std::string>& dir, Log& log);
+
+  ~Profile();
+  Profile(const Profile&) = delete;
+  Profile& operator=(const Profile&) = delete;
+
+  SettingsStore& settings() { return *settings_; }
+  // The open database, or null when the profile lives in memory only.
+  Database* database() { return database_.get(); }
+  // The profile directory (the temporary one when none was given); empty in memory only.
+  const std::string& Directory() const { return directory_; }
+
+ private:
+  Profile() = default;
+
+  // Declared first so it goes last: the database is closed before its folder is removed.
+  std::unique_ptr<TempDir> temp_;
+  std::string directory_;
+  std::unique_ptr<Database> database_;
+  std::unique_ptr<SettingsStore> settings_;
+};
+
+}  // namespace holdline

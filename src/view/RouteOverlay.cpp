@@ -1,0 +1,116 @@
+#include "view/RouteOverlay.h"
+
+#include <cmath>
+#include <set>
+#include <tuple>
+
+#include "enemies/EnemyController.h"
+#include "game/GameController.h"
+#include "game/Wave.h"
+#include "platform/Scene.h"
+
+namespace holdline {
+namespace {
+
+// A step between two neighbouring grid cells, in walking order.
+struct Step {
+  int ax, ay, bx, by;
+  friend auto operator<=>(const Step&, const Step&) = default;
+};
+
+int Cell(float v) {
+  return static_cast<int>(std::lround(v));
+}
+
+const GameController* Controller(const Scene& scene) {
+  const GameObject* o = scene.FindWithTag("GameController");
+  return o ? o->Get<GameController>() : nullptr;
+}
+
+}  // namespace
+
+RouteOverlay::RouteOverlay(const Scene& scene) : scene_(&scene) {
+  quiet_.SetEcho(false);
+  finder_.Attach(scene.physics(), quiet_);
+}
+
+LayerMask RouteOverlay::SolidLayers() const {
+  if (const GameController* game = Controller(*scene_))
+    for (const Ref<Wave>& wave : game->waves)
+      if (const Wave* w = wave.Get())
+        for (const ObjectRef& enemy : w->enemies)
+          if (const GameObject* t = enemy.Get()) {
+            const EnemyController* e = t->Get<EnemyController>();
+            const PathFinder* finder = t->Get<PathFinder>();
+            if (e && !e->air && finder) return finder->SolidLayer;
+          }
+  return 0;
+}
+
+std::vector<OverlayPath> RouteOverlay::Paths() {
+  const GameController* game = Controller(*scene_);
+  // The zone is open exactly while its markers stand.
+  if (!game || game->Markers().empty()) return {};
+
+  std::vector<Step> steps;
+  std::set<Step> seen;
+  auto add = [&](const std::vector<Vec2>& cells, Vec2 from) {
+    Vec2 a = from;
+    for (Vec2 b : cells) {
+      const Step s{Cell(a.x), Cell(a.y), Cell(b.x), Cell(b.y)};
+      if ((s.ax != s.bx || s.ay != s.by) && seen.insert(s).second) steps.push_back(s);
+      a = b;
+    }
+  };
+
+  // The route of the next enemy, from the spawn point.
+  const LayerMask solid = SolidLayers();
+  const GameObject* spawn = game->spawnPoint.Get();
+  const GameObject* target = game->target.Get();
+  if (spawn && target && solid) {
+    const uint64_t count = scene_->physics().ChangeCount(solid);
+    if (!searched_ || count != searchedAt_ || solid != searchedMask_) {
+      finder_.SolidLayer = solid;
+      const std::vector<Vec2> route = finder_.GetPath(spawn->Position().xy(), target->Position().xy());
+      // The search gives the target first; the overlay walks from the spawn point.
+      spawnRoute_.assign(route.rbegin(), route.rend());
+      searchedAt_ = count;
+      searchedMask_ = solid;
+      searched_ = true;
+    }
+    if (!spawnRoute_.empty()) add(spawnRoute_, spawn->Position().xy());
+  }
+
+  // What every ground enemy still has to walk: its way points from the one it heads for down to
+  // the target, without its personal offset, so enemies on one route share their dots.
+  for (ObjectId id : scene_->FindAllWithTag("Enemy")) {
+    const GameObject* o = scene_->Get(id);
+    const EnemyController* e = o ? o->Get<EnemyController>() : nullptr;
+    if (!e || e->air) continue;
+    const std::vector<Vec2>& points = e->WayPoints();
+    const int current = e->CurrentPoint();
+    if (points.empty() || current < 0 || current >= static_cast<int>(points.size())) continue;
+    std::vector<Vec2> cells;
+    for (int i = current; i >= 0; --i) cells.push_back(points[static_cast<size_t>(i)] - e->deviationVector);
+    add(std::vector<Vec2>(cells.begin() + 1, cells.end()), cells.front());
+  }
+
+  const float offset = std::fmod(scene_->time().Time() * kDotSpeed, kSpacing);
+  std::vector<OverlayPath> paths;
+  paths.reserve(steps.size());
+  for (const Step& s : steps) {
+    OverlayPath p;
+    p.points = {{static_cast<float>(s.ax), static_cast<float>(s.ay)},
+                {static_cast<float>(s.bx), static_cast<float>(s.by)}};
+    p.color = kColor;
+    p.dotRadius = kDotRadius;
+    p.spacing = kSpacing;
+    p.offset = offset;
+    p.sortingLayer = "Marker";
+    p.order = 1000;
+    paths.push_back(std::move(p));
+  }
+  return paths;
+}
+
+}  // namespace holdline

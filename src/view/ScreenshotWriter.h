@@ -1,0 +1,31 @@
+// Screenshots into a file named from outside (the script's screenshot command, --screenshot): the
+// scene as a player sees it now, the route overlay included, drawn by the software renderer into
+// a PNG at exactly the given path. A directory is refused and every failure is said plainly.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/Screenshot.h"
+#include "view/RouteOverlay.h"
+
+namespace holdline {
+
+class Scene;
+
+class ScreenshotWriter {
+ public:
+  // The scene must outlive the writer; the fonts are opened at the first Write.
+  explicit ScreenshotWriter(Scene& scene);
+
+  // Writes the PNG (replacing a file of that name). False, with `error` saying why, for an empty
+  // path, a directory, a missing parent directory, missing fonts or a failed write.
+  bool Write(const std::string& path, std::string& error);
+
+ private:
+  Scene* scene_;
+  RouteOverlay routes_;
+  std::unique_ptr<Screenshot> shot_;
+};
+
+}  // namespace holdline
