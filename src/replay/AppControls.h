@@ -1,4 +1,4 @@
-// What the app adds to the game the builder made. A played game and its re-simulation build them
+// What the fronts add to the game the builder made. A played game and its re-simulation build them
 // the same way, so both scenes are alike and every recorded tap lands where it landed:
 // - the main menu's Continue control, shown at start-up when a resume is offered and withdrawn
 //   for good once a game starts (the main menu goes); when the last unfinished game cannot be

@@ -24,7 +24,7 @@
 
 namespace holdline {
 
-// What the app built around the game, which a re-simulation must build the same way: the window
+// What the front built around the game, which a re-simulation must build the same way: the window
 // adds controls of its own to the scene.
 enum class ReplayFront { kScript, kWindow };
 
