@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cmath>
-#include <set>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "scene/JsonParser.h"
 
 namespace holdline {
 namespace {
@@ -134,32 +134,20 @@ class FieldReader {
   ScriptCommand& command_;
 };
 
-// Parses the line as JSON, refusing a key repeated in one object (the parser would keep the last).
-// Returns the problem, or an empty string.
+// Parses the line as JSON, refusing a key repeated in one object and nesting past any command's
+// need. Returns the problem, or an empty string.
 std::string ParseJson(std::string_view line, Json& out) {
-  std::vector<std::set<std::string>> keys;  // the keys seen in each object being parsed
-  std::string repeated;
-  auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) {
-      keys.emplace_back();
-    } else if (event == Json::parse_event_t::object_end) {
-      if (!keys.empty()) keys.pop_back();
-    } else if (event == Json::parse_event_t::key && !keys.empty() && repeated.empty()) {
-      const std::string& key = parsed.get_ref<const std::string&>();
-      if (!keys.back().insert(key).second) repeated = key;
-    }
-    return true;
-  };
-  try {
-    out = Json::parse(line.begin(), line.end(), watch);
-  } catch (const Json::exception& e) {
-    // what() starts with the library's own tag ("[json.exception.parse_error.101] "): drop it.
-    const std::string_view what = e.what();
-    const size_t tag = what.starts_with("[") ? what.find("] ") : std::string_view::npos;
-    return "not JSON: " + std::string(tag == std::string_view::npos ? what : what.substr(tag + 2));
+  const std::optional<JsonParseError> error = ParseJsonText(line, out);
+  if (!error) return {};
+  switch (error->kind) {
+    case JsonParseError::Kind::kDuplicateKey:
+      return "field \"" + error->key + "\" given twice";
+    case JsonParseError::Kind::kTooDeep:
+      return error->path + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " arrays and objects";
+    case JsonParseError::Kind::kSyntax:
+      break;
   }
-  if (!repeated.empty()) return "field \"" + repeated + "\" given twice";
-  return {};
+  return "not JSON: " + error->message;
 }
 
 ScriptCommandResult Parse(std::string_view line) {

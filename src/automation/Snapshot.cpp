@@ -11,6 +11,7 @@
 #include "game/GameController.h"
 #include "pathfinding/PathFinder.h"
 #include "platform/Format.h"
+#include "scene/JsonParser.h"
 #include "scene/LevelData.h"
 #include "services/LocalGameServices.h"
 #include "services/ServicesScreens.h"
@@ -365,7 +366,7 @@ void Snapshot::CameraView(Json& s) {
 void Snapshot::Audio(Json& s) {
   SettingsStore& settings = scene_.settings();
   Json& out = s["settings"];
-  for (const auto& [key, value] : settings.All()) out[key] = value;
+  for (const auto& [key, value] : settings.All()) AppendNewKey(out, key, value);
   // As the game reads them: a switch never stored counts as on.
   out["soundsKey"] = settings.GetInt("soundsKey", 1);
   out["musicKey"] = settings.GetInt("musicKey", 1);

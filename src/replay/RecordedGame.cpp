@@ -3,12 +3,12 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/Log.h"
 #include "replay/Replayer.h"
 #include "scene/EmbeddedData.h"
+#include "scene/InputLimits.h"
+#include "scene/JsonReader.h"
 
 namespace holdline {
 namespace {
@@ -24,10 +24,11 @@ struct LevelIdentity {
 
 LevelIdentity LevelOf(const std::optional<std::string>& levelFile) {
   if (!levelFile) return {"default.json", LevelHash(DefaultLevelJson())};
-  std::ifstream in(*levelFile, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return {*levelFile, in ? LevelHash(text.str()) : std::string()};
+  try {
+    return {*levelFile, LevelHash(ReadTextFile(*levelFile, kMaxLevelFileBytes))};
+  } catch (const JsonError&) {
+    return {*levelFile, {}};
+  }
 }
 
 std::string FrontName(ReplayFront front) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "replay/ContentHash.h"
+#include "scene/InputLimits.h"
 #include "scene/JsonReader.h"
 
 namespace holdline {
@@ -187,6 +188,12 @@ std::string Where(std::string_view fileName, size_t line) {
   return std::string(fileName) + ": line " + std::to_string(line);
 }
 
+// A JSON object with an "end" key; a line that is not JSON is not one.
+bool IsEndLine(std::string_view line) {
+  nlohmann::json parsed;
+  return !ParseJsonText(line, parsed) && parsed.is_object() && parsed.contains("end");
+}
+
 }  // namespace
 
 bool ReplayEvent::HasInput() const {
@@ -200,8 +207,8 @@ bool ReplayEvent::operator==(const ReplayEvent& o) const {
 }
 
 std::string LevelHash(std::string_view levelJson) {
-  const nlohmann::json parsed = nlohmann::json::parse(levelJson, nullptr, false);
-  if (parsed.is_discarded()) return {};
+  nlohmann::json parsed;
+  if (ParseJsonText(levelJson, parsed)) return {};
   // Sorted keys and no spacing: the same level gives the same hash however its file is laid out.
   return ContentHash(parsed.dump());
 }
@@ -220,7 +227,7 @@ std::string HeaderLine(const ReplayHeader& h) {
   line["front"] = h.front == ReplayFront::kWindow ? "window" : "script";
   line["continueOffered"] = h.continueOffered;
   line["settings"] = Out::object();
-  for (const auto& [key, value] : h.settings) line["settings"][key] = value;
+  for (const auto& [key, value] : h.settings) AppendNewKey(line["settings"], key, value);
   return line.dump(-1, ' ', false, Out::error_handler_t::replace);
 }
 
@@ -282,11 +289,8 @@ Loaded<Replay> ParseReplay(std::string_view text, std::string_view fileName) {
   // Every line but the last is an input; the last must be the end line.
   const size_t last = lines.size() - 1;
   for (size_t i = 1; i < last; ++i)
-    if (const nlohmann::json line = nlohmann::json::parse(lines[i], nullptr, false);
-        line.is_object() && line.contains("end"))
-      return fail(Where(fileName, i + 1) + ": the end line is followed by more lines");
-  const nlohmann::json lastLine = nlohmann::json::parse(lines[last], nullptr, false);
-  if (last == 0 || !lastLine.is_object() || !lastLine.contains("end"))
+    if (IsEndLine(lines[i])) return fail(Where(fileName, i + 1) + ": the end line is followed by more lines");
+  if (last == 0 || !IsEndLine(lines[last]))
     return fail(std::string(fileName) + ": truncated: the file ends at line " + std::to_string(lines.size()) +
                 " without its end line");
   for (size_t i = 1; i < last; ++i) {
@@ -321,11 +325,11 @@ Loaded<Replay> ParseReplay(std::string_view text, std::string_view fileName) {
 }
 
 Loaded<Replay> ReadReplayFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot be read"};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {std::nullopt, path + ": cannot be read"};
-  return ParseReplay(text, path);
+  try {
+    return ParseReplay(ReadTextFile(path, kMaxReplayFileBytes), path);
+  } catch (const JsonError& problem) {
+    return {std::nullopt, FormatError(path, problem)};
+  }
 }
 
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error) {

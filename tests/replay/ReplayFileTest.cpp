@@ -85,6 +85,8 @@ TEST(ReplayFileTest, TheLevelHashIgnoresLayoutButNotContent) {
   EXPECT_EQ(LevelHash(R"({"a": 1, "b": [1, 2]})"), LevelHash("{\"b\":[1,2],\n \"a\":1}"));
   EXPECT_NE(LevelHash(R"({"a": 1})"), LevelHash(R"({"a": 2})"));
   EXPECT_EQ(LevelHash("{not json"), "");
+  // Far deeper than a level may be: no hash, and no stack spent on writing it out again.
+  EXPECT_EQ(LevelHash(std::string(1 << 20, '[') + std::string(1 << 20, ']')), "");
 }
 
 TEST(ReplayFileTest, BadFilesAreRefusedWithTheLineAndTheProblem) {
@@ -165,10 +167,11 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheLineAndTheProblem) {
   }
 }
 
-TEST(ReplayFileTest, AMissingFileNamesItsPath) {
-  const Loaded<Replay> read = ReadReplayFile("/nonexistent/dir/r.jsonl");
-  ASSERT_FALSE(read);
-  EXPECT_EQ(read.error, "/nonexistent/dir/r.jsonl: cannot be read");
+TEST(ReplayFileTest, AFileThatCannotBeReadWhollyIsNamedWithWhy) {
+  EXPECT_EQ(ReadReplayFile("/nonexistent/dir/r.jsonl").error,
+            "/nonexistent/dir/r.jsonl: cannot be read: No such file or directory");
+  // Endless: refused at the limit, never held whole.
+  EXPECT_EQ(ReadReplayFile("/dev/zero").error, "/dev/zero: larger than 33554432 bytes: not read");
 }
 
 }  // namespace
