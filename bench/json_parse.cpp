@@ -11,7 +11,7 @@
 #include <string>
 
 #include "RunTimes.h"
-#include "scene/JsonParser.h"
+#include "level/JsonParser.h"
 
 namespace holdline {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scene/JsonParser.h"
+#include "level/JsonParser.h"
 
 namespace holdline {
 namespace {

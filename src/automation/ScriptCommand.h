@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "level/InputLimits.h"
 #include "platform/Math.h"
-#include "scene/InputLimits.h"
 
 namespace holdline {
 

@@ -4,11 +4,11 @@
 #include <ctime>
 #include <filesystem>
 
+#include "level/EmbeddedData.h"
+#include "level/InputLimits.h"
+#include "level/JsonReader.h"
 #include "platform/Log.h"
 #include "replay/Replayer.h"
-#include "scene/EmbeddedData.h"
-#include "scene/InputLimits.h"
-#include "scene/JsonReader.h"
 
 namespace holdline {
 namespace {

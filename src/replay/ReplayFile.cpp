@@ -3,9 +3,9 @@
 #include <fstream>
 #include <limits>
 
+#include "level/InputLimits.h"
+#include "level/JsonReader.h"
 #include "replay/ContentHash.h"
-#include "scene/InputLimits.h"
-#include "scene/JsonReader.h"
 
 namespace holdline {
 namespace {

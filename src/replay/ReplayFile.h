@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "level/Loaded.h"
 #include "platform/Input.h"
-#include "scene/Loaded.h"
 
 namespace holdline {
 

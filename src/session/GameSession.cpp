@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "scene/EmbeddedData.h"
+#include "level/EmbeddedData.h"
 #include "scene/GameBuilder.h"
 
 namespace holdline {

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "level/LevelData.h"
+#include "level/LevelLoader.h"
+#include "level/ServicesConfig.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "scene/GameBuilder.h"
-#include "scene/LevelData.h"
-#include "scene/LevelLoader.h"
-#include "scene/ServicesConfig.h"
 #include "services/LocalGameServices.h"
 #include "session/MutedGameServices.h"
 #include "session/Profile.h"

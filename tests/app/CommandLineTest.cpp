@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "app/CommandLineRun.h"
+#include "level/EmbeddedData.h"
 #include "platform/Log.h"
-#include "scene/EmbeddedData.h"
 #include "session/Profile.h"
 #include "session/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/EmbeddedData.h"
+#include "level/EmbeddedData.h"
 
 namespace holdline {
 namespace {

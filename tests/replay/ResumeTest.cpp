@@ -8,10 +8,10 @@
 #include <random>
 
 #include "automation/ControlPress.h"
+#include "level/EmbeddedData.h"
 #include "platform/Log.h"
 #include "replay/Recording.h"
 #include "replay/ReplayFixture.h"
-#include "scene/EmbeddedData.h"
 
 namespace holdline::test {
 namespace {

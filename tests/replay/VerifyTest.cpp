@@ -16,8 +16,8 @@
 #include "bots/MazePlan.h"
 #include "bots/Simulator.h"
 #include "game/GameController.h"
+#include "level/EmbeddedData.h"
 #include "replay/ReplayFixture.h"
-#include "scene/EmbeddedData.h"
 
 namespace holdline::test {
 namespace {

@@ -1,7 +1,7 @@
-#include "scene/ServicesConfig.h"
+#include "level/ServicesConfig.h"
 
-#include "scene/InputLimits.h"
-#include "scene/JsonReader.h"
+#include "level/InputLimits.h"
+#include "level/JsonReader.h"
 
 namespace holdline {
 

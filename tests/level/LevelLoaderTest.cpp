@@ -1,4 +1,4 @@
-#include "scene/LevelLoader.h"
+#include "level/LevelLoader.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "scene/EmbeddedData.h"
-#include "scene/InputLimits.h"
+#include "level/EmbeddedData.h"
+#include "level/InputLimits.h"
 
 namespace holdline {
 namespace {

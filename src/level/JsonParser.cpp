@@ -1,11 +1,11 @@
-#include "scene/JsonParser.h"
+#include "level/JsonParser.h"
 
 #include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "scene/InputLimits.h"
+#include "level/InputLimits.h"
 
 namespace holdline {
 

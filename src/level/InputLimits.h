@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "scene/LevelData.h"
+#include "level/LevelData.h"
 
 namespace holdline {
 

@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 
-#include "scene/LevelData.h"
-#include "scene/Loaded.h"
+#include "level/LevelData.h"
+#include "level/Loaded.h"
 
 namespace holdline {
 

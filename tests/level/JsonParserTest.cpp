@@ -1,9 +1,9 @@
-#include "scene/JsonParser.h"
+#include "level/JsonParser.h"
 
 #include <gtest/gtest.h>
 
-#include "scene/EmbeddedData.h"
-#include "scene/InputLimits.h"
+#include "level/EmbeddedData.h"
+#include "level/InputLimits.h"
 
 namespace holdline {
 namespace {

@@ -6,13 +6,13 @@
 // must exist or be unique, passenger kinds, the grid, the route from the spawn point to the target,
 // and sums that must stay within the game's integer arithmetic. Every list is bounded by
 // InputLimits.h, checked before its entries are read.
-#include "scene/LevelLoader.h"
+#include "level/LevelLoader.h"
 
 #include <deque>
 #include <iterator>
 
-#include "scene/InputLimits.h"
-#include "scene/JsonReader.h"
+#include "level/InputLimits.h"
+#include "level/JsonReader.h"
 
 namespace holdline {
 

@@ -1,4 +1,4 @@
-#include "scene/LevelData.h"
+#include "level/LevelData.h"
 
 #include <algorithm>
 

@@ -21,9 +21,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/JsonParser.h"
+#include "level/Loaded.h"
 #include "platform/Math.h"
-#include "scene/JsonParser.h"
-#include "scene/Loaded.h"
 
 namespace holdline {
 

@@ -1,4 +1,4 @@
-#include "scene/JsonReader.h"
+#include "level/JsonReader.h"
 
 #include <cerrno>
 #include <cmath>
