@@ -35,10 +35,7 @@ int RunScript(const RecordedGame::Options& options, std::istream& in, std::ostre
     GameSession& session = game->session();
     Snapshot snapshot(session.scene(), &session.gameServices());
     ScriptRunner runner(session.scene(), snapshot);
-    runner.saveReplay = [&game](const std::string& file, std::string& e) {
-      return game->SaveReplay(file, e);
-    };
-    runner.afterCommand = [&game] { game->Flush(); };
+    game->Serve(runner);
     const int status = runner.Run(in, out);
     if (!game->ResumeRequested()) return status;
     // Continue was pressed: the unfinished game takes this one's place and the commands go on.

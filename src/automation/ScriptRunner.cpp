@@ -57,7 +57,7 @@ Json ScriptRunner::Reply(std::string_view line) {
     const ScriptCommandResult parsed = ParseScriptCommand(line);
     Json reply = parsed ? Execute(*parsed.command) : Error(parsed.error);
     if (scene_.platform().quitRequested) ended_ = true;
-    if (afterCommand) afterCommand();
+    if (afterCommand) afterCommand(reply);
     return reply;
   } catch (const std::exception& e) {
     return Error(std::string("internal error: ") + e.what());

@@ -39,8 +39,9 @@ class ScriptRunner {
   // What `save-replay` runs: writes the session's replay to the file, or returns false with
   // `error` set. Without it the command is refused.
   std::function<bool(const std::string& file, std::string& error)> saveReplay;
-  // Called after every line is answered, before the next one is read.
-  std::function<void()> afterCommand;
+  // Called after every line is answered, before the next one is read, with the reply, which it
+  // may add to.
+  std::function<void(nlohmann::ordered_json& reply)> afterCommand;
 
  private:
   using Json = nlohmann::ordered_json;

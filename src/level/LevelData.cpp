@@ -27,4 +27,8 @@ const TowerKind* LevelData::FindTowerKind(std::string_view towerName) const {
   return FindByName(towerKinds, &TowerKind::towerName, towerName);
 }
 
+double LevelData::TimeLimit() const {
+  return 600.0 + 3.0 * static_cast<double>(gameController.waveWait) * static_cast<double>(waves.size());
+}
+
 }  // namespace holdline

@@ -138,6 +138,72 @@ TEST_F(RecordingTest, TheLastPlayedRecordingIsOfferedWithTheFramesItReached) {
   newest->Discard();
 }
 
+TEST_F(RecordingTest, AFailedWriteBreaksTheRecordingAndTheProfileSaysSoOnceItCan) {
+  auto r = Recording::Start(db.get(), log, Header(1), 60);
+  r->Mark(10, true);
+  r->Input(11, FrameInput::Down({1, 1}));
+  ASSERT_FALSE(r->Broken());
+  // The profile refuses every write, as a full disk does.
+  ASSERT_TRUE(
+      db->Execute("CREATE TRIGGER full_inputs BEFORE INSERT ON recording_inputs BEGIN SELECT "
+                  "RAISE(FAIL, 'database or disk is full'); END"));
+  ASSERT_TRUE(
+      db->Execute("CREATE TRIGGER full_marks BEFORE UPDATE ON recordings BEGIN SELECT "
+                  "RAISE(FAIL, 'database or disk is full'); END"));
+  const size_t before = log.LineCount();
+  r->Input(12, FrameInput::Up({1, 1}));
+  EXPECT_TRUE(r->Broken());
+  r->Input(13, FrameInput::Down({2, 2}));
+  // A long drag: an input every frame.
+  for (uint64_t f = 14; f < 3000; ++f) {
+    r->Mark(f - 1, true);
+    r->Input(f, FrameInput::Move({2, 2}));
+  }
+  size_t ours = 0;
+  size_t refused = 0;
+  for (size_t i = before; i < log.LineCount(); ++i) {
+    ours += log.Line(i).starts_with("[replay] ");
+    refused += log.Line(i).starts_with("[profile] ");
+  }
+  EXPECT_EQ(ours, 1u) << "said once";
+  EXPECT_LT(refused, 10u) << "tried again less and less often, not every frame";
+
+  // The disk has room again: the next try writes the broken state, and nothing else.
+  ASSERT_TRUE(db->Execute("DROP TRIGGER full_inputs"));
+  ASSERT_TRUE(db->Execute("DROP TRIGGER full_marks"));
+  for (uint64_t f = 3000; f < 7000; ++f) r->Mark(f, true);
+  r->Input(7000, FrameInput::Down({3, 3}));
+  std::string error;
+  std::optional<Recording::Stored> stored = Recording::LatestPlayed(*db, log, error);
+  ASSERT_TRUE(stored) << error;
+  EXPECT_TRUE(stored->broken);
+  EXPECT_EQ(Stored(r->id()).size(), 1u) << "no input after the hole";
+  EXPECT_EQ(r->events().size(), 3 + (3000 - 14) + 1u) << "the copy in memory is whole";
+
+  // A game that ends is still written, for the next start's main menu.
+  r->Mark(7001, false);
+  EXPECT_FALSE(Recording::LatestPlayed(*db, log, error)->inGame);
+}
+
+TEST_F(RecordingTest, AProfileOfAnEarlierBuildKeepsItsUnfinishedGame) {
+  ASSERT_TRUE(
+      db->Execute("CREATE TABLE recordings(id INTEGER PRIMARY KEY, header TEXT NOT NULL, frames INTEGER "
+                  "NOT NULL DEFAULT 0, inGame INTEGER NOT NULL DEFAULT 0, played INTEGER NOT NULL "
+                  "DEFAULT 0)"));
+  Database::Statement insert =
+      db->Prepare("INSERT INTO recordings(header, frames, inGame, played) VALUES(?1, 90, 1, 1)");
+  ASSERT_TRUE(insert.Bind(1, HeaderLine(Header(5))));
+  ASSERT_EQ(insert.Step(), Database::Statement::StepResult::kDone);
+  std::string error;
+  std::optional<Recording::Stored> stored = Recording::LatestPlayed(*db, log, error);
+  ASSERT_TRUE(stored) << error;
+  EXPECT_EQ(stored->header, Header(5));
+  EXPECT_EQ(stored->frames, 90u);
+  EXPECT_TRUE(stored->inGame);
+  EXPECT_FALSE(stored->broken);
+  EXPECT_FALSE(Recording::Start(db.get(), log, Header(6), 60)->Broken());
+}
+
 TEST_F(RecordingTest, AnUnreadableRowIsNamedNotTrusted) {
   auto r = Recording::Start(db.get(), log, Header(1), 0);
   r->Flush(5, true);

@@ -112,7 +112,8 @@ TEST_F(WindowReplayTest, TheViewerPlaysTheReplayToItsRecordedEndWhateverTheMouse
   }
   const Replay replay = played->game->CurrentReplay();
   std::string error;
-  std::unique_ptr<RecordedGame> replica = RecordedGame::Replica(replay.header, InWindow(""), error);
+  std::unique_ptr<RecordedGame> replica =
+      RecordedGame::Replica(replay.header, replay.result.frames, InWindow(""), error);
   ASSERT_TRUE(replica) << error;
   Scene& scene = replica->session().scene();
   scene.log().SetEcho(false);
