@@ -59,6 +59,7 @@ std::unique_ptr<Recording> Recording::Continue(Database* db, Log& log, const Sto
   std::unique_ptr<Recording> r(new Recording(db, log, stored.header, markFrames));
   r->id_ = stored.id;
   r->events_ = std::move(events);
+  r->writtenEvents_ = r->events_.size();
   r->frames_ = r->writtenFrames_ = stored.frames;
   r->inGame_ = r->writtenInGame_ = stored.inGame;
   r->played_ = true;
@@ -184,13 +185,24 @@ void Recording::Speed(uint64_t frame, int speed) {
 void Recording::Append(const ReplayEvent& event) {
   events_.push_back(event);
   if (event.frame > frames_) frames_ = event.frame;
-  if (!db_) return;
-  // One statement on its own is committed as its own transaction.
-  insert_->Reset();
-  if (!insert_->Bind(1, id_) || !insert_->Bind(2, static_cast<int64_t>(event.frame)) ||
-      !insert_->Bind(3, EventLine(event)) || insert_->Step() != Database::Statement::StepResult::kDone)
-    log_.Tagged(kTag,
-                "an input of frame " + std::to_string(event.frame) + " could not be written to the profile");
+  if (markFrames_ > 0) {
+    WriteInputs();
+  } else if (events_.size() - writtenEvents_ >= kHeldInputs) {
+    Write(frames_, inGame_);
+  }
+}
+
+void Recording::WriteInputs() {
+  for (; writtenEvents_ < events_.size(); ++writtenEvents_) {
+    if (!db_) continue;
+    const ReplayEvent& event = events_[writtenEvents_];
+    // Outside a transaction, one statement is committed as its own.
+    insert_->Reset();
+    if (!insert_->Bind(1, id_) || !insert_->Bind(2, static_cast<int64_t>(event.frame)) ||
+        !insert_->Bind(3, EventLine(event)) || insert_->Step() != Database::Statement::StepResult::kDone)
+      log_.Tagged(
+          kTag, "an input of frame " + std::to_string(event.frame) + " could not be written to the profile");
+  }
 }
 
 void Recording::Mark(uint64_t frames, bool inGame) {
@@ -204,19 +216,29 @@ void Recording::Mark(uint64_t frames, bool inGame) {
 void Recording::Flush(uint64_t frames, bool inGame) {
   if (frames > frames_) frames_ = frames;
   inGame_ = inGame;
-  if (frames_ != writtenFrames_ || inGame != writtenInGame_ || (inGame && !played_)) Write(frames_, inGame);
+  if (frames_ != writtenFrames_ || inGame != writtenInGame_ || (inGame && !played_) ||
+      writtenEvents_ < events_.size())
+    Write(frames_, inGame);
 }
 
 void Recording::Write(uint64_t frames, bool inGame) {
   played_ = played_ || inGame;
   writtenFrames_ = frames;
   writtenInGame_ = inGame;
+  // The held inputs go in the count's transaction: the profile never counts a frame whose input
+  // it lacks.
+  std::optional<Database::Transaction> transaction;
+  if (db_ && writtenEvents_ < events_.size()) transaction.emplace(*db_);
+  WriteInputs();
   if (!db_) return;
   mark_->Reset();
   if (!mark_->Bind(1, id_) || !mark_->Bind(2, static_cast<int64_t>(frames)) ||
       !mark_->Bind(3, inGame ? 1 : 0) || !mark_->Bind(4, played_ ? 1 : 0) ||
       mark_->Step() != Database::Statement::StepResult::kDone)
     log_.Tagged(kTag, "the recording's frame count could not be written to the profile");
+  if (transaction && !transaction->Commit())
+    log_.Tagged(kTag, "the recording's inputs up to frame " + std::to_string(frames) +
+                          " could not be written to the profile");
 }
 
 void Recording::Discard() {
