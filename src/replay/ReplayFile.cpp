@@ -3,6 +3,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/AtomicFile.h"
 #include "replay/ContentHash.h"
 #include "scene/JsonReader.h"
 
@@ -329,15 +330,7 @@ Loaded<Replay> ReadReplayFile(const std::string& path) {
 }
 
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error) {
-  const std::string text = ReplayText(replay);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, ReplayText(replay), error);
 }
 
 }  // namespace holdline
