@@ -114,7 +114,7 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
   app.footer(
       "Without a command, holdline plays the level in a window (portrait, mouse = finger).\n"
       "Exit status: 0 on success, 1 when the window or the screenshot cannot be made, 2 for a refused\n"
-      "level file or command line.");
+      "level file or command line, or a profile another holdline has open.");
   app.set_version_flag("--version", "holdline " + std::string(version));
   std::string level;
   app.add_option("--level", level, "Level file to play (default: the built-in level)")->type_name("FILE");

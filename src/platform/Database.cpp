@@ -2,8 +2,11 @@
 // file that exists is opened without the create flag and read through PRAGMA quick_check before
 // it is trusted. Only "not a database" and "corrupt" answers move a file aside; anything else
 // (locked by another running copy, no permission) leaves the player's file where it is.
-// Journal mode DELETE with synchronous=FULL: each commit is on disk before it returns, and a
-// killed process leaves a hot journal that SQLite rolls back on the next open.
+// Write-ahead log with synchronous=NORMAL: a commit is an append to the log in the OS's page
+// cache, with no wait for the disk, so a killed process keeps every commit and a frame never waits
+// for flash. The log is synced at each checkpoint, so a power cut can lose at most the commits
+// since the last one, never the file's soundness. A file system without shared memory for the
+// log keeps a rollback journal, and then each commit is synced (synchronous=FULL).
 #include "platform/Database.h"
 
 #include <sqlite3.h>
@@ -98,15 +101,23 @@ Attempt TryOpen(const std::string& path, bool create) {
     return attempt;
   }
 
-  for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
-    char* error = nullptr;
-    code = sqlite3_exec(raw, pragma, nullptr, nullptr, &error);
-    if (code != SQLITE_OK) {
-      attempt.verdict = Classify(code);
-      attempt.reason = error ? error : sqlite3_errstr(code);
-      sqlite3_free(error);
-      return attempt;
-    }
+  // journal_mode answers with the mode it set, which is the old one when WAL cannot be had.
+  std::string mode;
+  const auto readMode = [](void* out, int, char** values, char**) {
+    if (values[0]) *static_cast<std::string*>(out) = values[0];
+    return 0;
+  };
+  char* error = nullptr;
+  code = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", readMode, &mode, &error);
+  if (code == SQLITE_OK) {
+    code = sqlite3_exec(raw, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr,
+                        nullptr, &error);
+  }
+  if (code != SQLITE_OK) {
+    attempt.verdict = Classify(code);
+    attempt.reason = error ? error : sqlite3_errstr(code);
+    sqlite3_free(error);
+    return attempt;
   }
   attempt.verdict = Verdict::kOk;
   return attempt;

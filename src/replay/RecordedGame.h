@@ -45,7 +45,8 @@ class RecordedGame {
 
   // Starts the session and its recording; Continue is shown when the profile's last game can be
   // resumed here, and a game that cannot (another build, level or front) is named in a log line.
-  // Nothing, with `error` set, when the session cannot start (a refused level file).
+  // Nothing, with `error` set, when the session cannot start (a refused level file, a profile in
+  // use by another process).
   static std::unique_ptr<RecordedGame> Start(const Options& options, std::string& error);
 
   // A resume under way: the unfinished game re-simulated a slice at a time, so a window can draw

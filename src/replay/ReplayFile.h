@@ -99,7 +99,8 @@ Loaded<ReplayEvent> ParseEventLine(std::string_view line, std::string_view where
 Loaded<Replay> ParseReplay(std::string_view text, std::string_view fileName);
 // Reads the file at `path`; an unreadable file is an error naming the path.
 Loaded<Replay> ReadReplayFile(const std::string& path);
-// Writes the file (replacing one that is there); false with `error` set when it cannot.
+// Writes the file (replacing one that is there), all of it or nothing (see WriteFileAtomically);
+// false with `error` set when it cannot.
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error);
 
 }  // namespace holdline

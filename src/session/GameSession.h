@@ -47,7 +47,8 @@ class GameSession {
 
   // Loads the level and the game-service set-up, opens the profile and builds the game, whose
   // start-up has run when this returns. Nothing, with `error` set to the loader's message
-  // ("<file>: <json path>: <problem>"), when the level or the set-up is refused.
+  // ("<file>: <json path>: <problem>"), when the level or the set-up is refused, or saying so when
+  // another process has the profile open.
   static std::unique_ptr<GameSession> Start(const SessionOptions& options, std::string& error);
 
   ~GameSession();

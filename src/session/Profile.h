@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Database.h"
+#include "platform/FileLock.h"
 #include "platform/SettingsStore.h"
 #include "session/TempDir.h"
 
@@ -18,12 +19,16 @@ class Profile {
   // The database file's name inside the profile directory.
   static constexpr const char* kFileName = "profile.db";
 
+  // The file whose lock marks the profile as in use, beside the database.
+  static constexpr const char* kLockName = "profile.lock";
+
   // Opens `dir`/profile.db, making the directory and the file as needed; without `dir`, a fresh
   // temporary directory that is removed with the profile. A corrupt file is moved aside by the
   // database (with a log line). When no database can be had at all the reason is logged and the
   // settings are kept in memory for this run, so the game still starts. `log` must outlive the
-  // profile.
-  static std::unique_ptr<Profile> Open(const std::optional<std::string>& dir, Log& log);
+  // profile. Nothing, with `error` set, when another process has the profile open: both would
+  // record their games into it, and each would take the other's for the unfinished one.
+  static std::unique_ptr<Profile> Open(const std::optional<std::string>& dir, Log& log, std::string& error);
 
   ~Profile();
   Profile(const Profile&) = delete;
@@ -41,6 +46,8 @@ class Profile {
   // Declared first so it goes last: the database is closed before its folder is removed.
   std::unique_ptr<TempDir> temp_;
   std::string directory_;
+  // Before the database, so it is let go only once the database is closed.
+  std::unique_ptr<FileLock> lock_;
   std::unique_ptr<Database> database_;
   std::unique_ptr<SettingsStore> settings_;
 };

@@ -157,15 +157,15 @@ TEST(Profile, SettingsPersistInAGivenDirectoryAndATemporaryOneIsRemoved) {
   std::unique_ptr<TempDir> dir = TempDir::Make("holdline-profile-test-", error);
   ASSERT_TRUE(dir) << error;
   {
-    std::unique_ptr<Profile> p = Profile::Open(dir->Path(), log);
+    std::unique_ptr<Profile> p = Profile::Open(dir->Path(), log, error);
     ASSERT_NE(p->database(), nullptr);
     p->settings().SetInt("musicKey", 0);
   }
-  EXPECT_EQ(Profile::Open(dir->Path(), log)->settings().GetInt("musicKey", 1), 0);
+  EXPECT_EQ(Profile::Open(dir->Path(), log, error)->settings().GetInt("musicKey", 1), 0);
 
   std::string temporary;
   {
-    std::unique_ptr<Profile> p = Profile::Open(std::nullopt, log);
+    std::unique_ptr<Profile> p = Profile::Open(std::nullopt, log, error);
     temporary = p->Directory();
     ASSERT_FALSE(temporary.empty());
     p->settings().SetInt("soundsKey", 0);

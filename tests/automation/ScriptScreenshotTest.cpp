@@ -79,6 +79,8 @@ TEST_F(ScriptScreenshotTest, BadPathsGetAPlainErrorAndNothingIsWritten) {
     std::string error;
   } cases[] = {
       {dir->Path(), dir->Path() + " is a directory"},
+      // Renaming a picture over a device would replace the device.
+      {"/dev/full", "cannot write /dev/full: it is not a regular file"},
       {In("missing/shot.png"),
        "cannot write " + In("missing/shot.png") + ": there is no directory " + In("missing")},
   };

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "level/EmbeddedData.h"
+#include "platform/FileSizeLimit.h"
+#include "session/TempDir.h"
 
 namespace holdline {
 namespace {
@@ -209,6 +211,29 @@ TEST(ReplayFileTest, AFileThatCannotBeReadWhollyIsNamedWithWhy) {
             "/nonexistent/dir/r.jsonl: cannot be read: No such file or directory");
   // Endless: refused at the limit, never held whole.
   EXPECT_EQ(ReadReplayFile("/dev/zero").error, "/dev/zero: larger than 33554432 bytes: not read");
+}
+
+TEST(ReplayFileTest, AFailedSaveOnAFullDiskKeepsTheReplayThatWasThere) {
+  std::string error;
+  std::unique_ptr<TempDir> dir = TempDir::Make("holdline-replay-file-", error);
+  ASSERT_TRUE(dir) << error;
+  const std::string file = dir->Path() + "/game.jsonl";
+  ASSERT_TRUE(WriteReplayFile(file, Sample(), error)) << error;
+  Replay longer = Sample();
+  for (uint64_t frame = 10; frame < 400; ++frame) {
+    ReplayEvent e;
+    e.frame = frame;
+    e.input.pointer = Vec2{1.0f, static_cast<float>(frame)};
+    longer.events.push_back(e);
+  }
+  {
+    test::FileSizeLimit full(ReplayText(Sample()).size() + 100);
+    EXPECT_FALSE(WriteReplayFile(file, longer, error));
+  }
+  EXPECT_EQ(error.rfind("cannot write " + file + ": ", 0), 0u) << error;
+  const Loaded<Replay> kept = ReadReplayFile(file);
+  ASSERT_TRUE(kept) << kept.error;
+  EXPECT_EQ(kept.value->events, Sample().events);
 }
 
 }  // namespace
