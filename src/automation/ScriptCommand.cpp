@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Format.h"
+
 namespace holdline {
 namespace {
 
@@ -120,7 +122,7 @@ class FieldReader {
   static std::string Key(const Json& value) {
     if (!value.is_string() || value.get_ref<const std::string&>() != "back")
       return "key: want \"back\" (the only key there is), got " +
-             (value.is_string() ? value.dump() : TypeName(value));
+             (value.is_string() ? Quoted(value.get_ref<const std::string&>()) : TypeName(value));
     return {};
   }
 
@@ -156,9 +158,10 @@ std::string ParseJson(std::string_view line, Json& out) {
     // what() starts with the library's own tag ("[json.exception.parse_error.101] "): drop it.
     const std::string_view what = e.what();
     const size_t tag = what.starts_with("[") ? what.find("] ") : std::string_view::npos;
-    return "not JSON: " + std::string(tag == std::string_view::npos ? what : what.substr(tag + 2));
+    // The library quotes the token it stopped at, however long.
+    return "not JSON: " + Excerpt(tag == std::string_view::npos ? what : what.substr(tag + 2));
   }
-  if (!repeated.empty()) return "field \"" + repeated + "\" given twice";
+  if (!repeated.empty()) return "field " + Quoted(repeated) + " given twice";
   return {};
 }
 
@@ -176,7 +179,7 @@ ScriptCommandResult Parse(std::string_view line) {
   const CommandSpec* setup = nullptr;
   for (const CommandSpec& s : kCommands)
     if (s.name == name) setup = &s;
-  if (!setup) return {std::nullopt, "unknown command " + cmd->dump()};
+  if (!setup) return {std::nullopt, "unknown command " + Quoted(name)};
 
   ScriptCommand command;
   command.kind = setup->kind;
@@ -187,7 +190,7 @@ ScriptCommandResult Parse(std::string_view line) {
     return false;
   };
   for (const auto& [key, value] : object.items())
-    if (!takes(key)) return {std::nullopt, "unknown field \"" + key + "\" for " + name};
+    if (!takes(key)) return {std::nullopt, "unknown field " + Quoted(key) + " for " + name};
   FieldReader reader(object, command);
   for (std::string_view f : setup->fields) {
     if (f.empty()) continue;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FilePath.h"
+#include "platform/Format.h"
 #include "platform/Log.h"
 
 namespace holdline {
@@ -116,6 +118,10 @@ Attempt TryOpen(const std::string& path, bool create) {
 
 std::unique_ptr<Database> Database::Open(const std::string& path, Log& log) {
   namespace fs = std::filesystem;
+  if (std::string problem = FilePathProblem(path); !problem.empty()) {
+    log.Tagged(kTag, "cannot open " + Excerpt(path) + ": " + problem);
+    return nullptr;
+  }
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty() && !Exists(folder)) {
     std::error_code ec;

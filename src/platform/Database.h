@@ -67,7 +67,8 @@ class Database {
   // sound SQLite database is moved aside to "<path>.corrupt" (or ".corrupt.N" when taken), with a
   // log line naming both paths, and a fresh database is made in its place. A file that exists
   // but cannot be opened for another reason (locked, no permission) is left alone. Returns
-  // nullptr, with the reason logged, only when no usable database could be opened or made.
+  // nullptr, with the reason logged, only when no usable database could be opened or made (a
+  // path holding a NUL byte is refused before anything is touched).
   static std::unique_ptr<Database> Open(const std::string& path, Log& log);
 
   ~Database();

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/FilePath.h"
+#include "platform/Format.h"
 #include "replay/ContentHash.h"
 #include "scene/JsonReader.h"
 
@@ -321,6 +323,8 @@ Loaded<Replay> ParseReplay(std::string_view text, std::string_view fileName) {
 }
 
 Loaded<Replay> ReadReplayFile(const std::string& path) {
+  if (std::string problem = FilePathProblem(path); !problem.empty())
+    return {std::nullopt, Excerpt(path) + ": " + problem};
   std::ifstream in(path, std::ios::binary);
   if (!in) return {std::nullopt, path + ": cannot be read"};
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -329,12 +333,16 @@ Loaded<Replay> ReadReplayFile(const std::string& path) {
 }
 
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error) {
+  if (std::string problem = FilePathProblem(path); !problem.empty()) {
+    error = Excerpt(path) + ": cannot be written: " + problem;
+    return false;
+  }
   const std::string text = ReplayText(replay);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
   if (!out) {
-    error = path + ": cannot be written";
+    error = Excerpt(path) + ": cannot be written";
     return false;
   }
   return true;

@@ -8,6 +8,9 @@
 #include <set>
 #include <sstream>
 
+#include "platform/FilePath.h"
+#include "platform/Format.h"
+
 namespace holdline {
 
 namespace {
@@ -111,10 +114,10 @@ void Fail(std::string path, std::string problem) {
 }
 
 std::string ChildPath(std::string_view parent, std::string_view key) {
-  if (parent.empty()) return std::string(key);
+  if (parent.empty()) return Excerpt(key);
   std::string path(parent);
   path += '.';
-  path += key;
+  path += Excerpt(key);
   return path;
 }
 
@@ -137,16 +140,18 @@ Json ParseJson(std::string_view text) {
     const size_t location = message.find(at);
     const size_t colon = message.find(": ", location == std::string::npos ? 0 : location);
     if (location != std::string::npos && colon != std::string::npos) {
+      // The library quotes the token it stopped at, however long.
       Fail(message.substr(location + at.size(), colon - location - at.size()),
-           "not valid JSON: " + message.substr(colon + 2));
+           "not valid JSON: " + Excerpt(message.substr(colon + 2)));
     }
-    Fail("", "not valid JSON: " + message);
+    Fail("", "not valid JSON: " + Excerpt(message));
   }
   if (finder.error()) throw *finder.error();
   return result;
 }
 
 std::string ReadTextFile(const std::string& path) {
+  if (std::string problem = FilePathProblem(path); !problem.empty()) Fail("", "cannot be read: " + problem);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) Fail("", "cannot be read: it is a folder");
   std::ifstream in(path, std::ios::binary);
@@ -158,7 +163,7 @@ std::string ReadTextFile(const std::string& path) {
 }
 
 std::string FormatError(std::string_view fileName, const JsonError& error) {
-  std::string message(fileName);
+  std::string message = Excerpt(fileName);
   message += ": ";
   if (!error.path.empty()) message += error.path + ": ";
   return message + error.problem;

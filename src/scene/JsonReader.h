@@ -37,7 +37,7 @@ struct JsonError {
 // Throws JsonError{path, problem}.
 [[noreturn]] void Fail(std::string path, std::string problem);
 
-// "parent.key", or "key" at the root.
+// "parent.key", or "key" at the root; a key too long to repeat in a message is cut (Excerpt).
 std::string ChildPath(std::string_view parent, std::string_view key);
 // "parent[index]".
 std::string IndexPath(std::string_view parent, size_t index);

@@ -11,6 +11,7 @@
 #include <deque>
 #include <iterator>
 
+#include "platform/Format.h"
 #include "scene/JsonReader.h"
 
 namespace holdline {
@@ -266,10 +267,6 @@ static std::vector<Field<LevelData>> Fields(LevelData*) {
 // The cell a position falls in, rounded as the path search rounds it.
 static Cell CellOf(Vec2 position) {
   return {RoundHalfEven(position.x), RoundHalfEven(position.y)};
-}
-
-static std::string Quoted(std::string_view name) {
-  return '"' + std::string(name) + '"';
 }
 
 static std::string GridText() {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FilePath.h"
+#include "platform/Format.h"
 #include "platform/Scene.h"
 
 namespace holdline {
@@ -11,19 +13,19 @@ ScreenshotWriter::ScreenshotWriter(Scene& scene) : scene_(&scene), routes_(scene
 
 bool ScreenshotWriter::Write(const std::string& path, std::string& error) {
   namespace fs = std::filesystem;
-  if (path.empty()) {
-    error = "no file name given";
+  if (std::string problem = FilePathProblem(path); !problem.empty()) {
+    error = path.empty() ? problem : "cannot write " + Excerpt(path) + ": " + problem;
     return false;
   }
   std::error_code ec;
   const fs::path file(path);
   if (fs::is_directory(file, ec)) {
-    error = path + " is a directory";
+    error = Excerpt(path) + " is a directory";
     return false;
   }
   const fs::path parent = file.parent_path();
   if (!parent.empty() && !fs::is_directory(parent, ec)) {
-    error = "cannot write " + path + ": there is no directory " + parent.string();
+    error = "cannot write " + Excerpt(path) + ": there is no directory " + Excerpt(parent.string());
     return false;
   }
   if (!shot_) {

@@ -19,7 +19,8 @@ class ScreenshotWriter {
   explicit ScreenshotWriter(Scene& scene);
 
   // Writes the PNG (replacing a file of that name). False, with `error` saying why, for an empty
-  // path, a directory, a missing parent directory, missing fonts or a failed write.
+  // path or one holding a NUL byte, a directory, a missing parent directory, missing fonts or a
+  // failed write.
   bool Write(const std::string& path, std::string& error);
 
  private:

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "platform/Format.h"
 #include "platform/SceneFixture.h"
 
 namespace holdline::test {
@@ -119,6 +120,8 @@ TEST_F(ScriptRunnerTest, PressRefusesAndTapsNothingWhenNoFingerCouldPressTheCont
       {"Away", "control \"Away\" lies off the screen"},
       {"Label", "\"Label\" is not a button or a toggle"},
       {"Nothing", "no control named \"Nothing\""},
+      {std::string(500'000, 'q'),
+       "no control named \"" + std::string(kExcerptBytes, 'q') + "\u2026\" (500000 bytes)"},
   };
   const uint64_t before = FrameCount();
   for (const auto& [control, error] : cases) {

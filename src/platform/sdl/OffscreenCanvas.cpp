@@ -2,6 +2,8 @@
 
 #include <SDL_image.h>
 
+#include "platform/Format.h"
+
 namespace holdline {
 
 std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(int width, int height, std::string& error) {
@@ -38,7 +40,7 @@ OffscreenCanvas::Rgba OffscreenCanvas::Pixel(int x, int row) const {
 bool OffscreenCanvas::SavePng(const std::string& path, std::string& error) const {
   SDL_RenderFlush(renderer_.get());
   if (IMG_SavePNG(surface_.get(), path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + IMG_GetError();
+    error = "cannot write " + Excerpt(path) + ": " + IMG_GetError();
     return false;
   }
   return true;
