@@ -40,6 +40,10 @@ int RunScript(const RecordedGame::Options& options, std::istream& in, std::ostre
     };
     runner.afterCommand = [&game] { game->Flush(); };
     const int status = runner.Run(in, out);
+    if (status == kExitOutputLost) {
+      err << "holdline: standard output cannot be written (its reader has gone); stopped\n";
+      return status;
+    }
     if (!game->ResumeRequested()) return status;
     // Continue was pressed: the unfinished game takes this one's place and the commands go on.
     game = RecordedGame::Resume(std::move(game), error);
@@ -117,7 +121,7 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
   app.footer(
       "Without a command, holdline plays the level in a window (portrait, mouse = finger).\n"
       "Exit status: 0 on success, 1 when the window or the screenshot cannot be made, 2 for a refused\n"
-      "level file or command line.");
+      "level file or command line, 3 when `script` cannot write its replies (their reader has gone).");
   app.set_version_flag("--version", "holdline " + std::string(version));
   std::string level;
   app.add_option("--level", level, "Level file to play (default: the built-in level)")->type_name("FILE");

@@ -3,6 +3,11 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <iostream>
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +110,29 @@ TEST_F(CommandLineTest, WithoutADisplayTheWindowedGameSaysSoPlainly) {
   EXPECT_NE(r.status, 0);
   EXPECT_NE(r.status, kExitBadInput);
   EXPECT_NE(r.err.find("cannot open the game window"), std::string::npos) << r.err;
+}
+
+TEST_F(CommandLineTest, AScriptWhoseReaderHasGoneStopsWithItsOwnStatus) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);  // the reader is gone before the first reply
+  const pid_t child = fork();
+  if (child == 0) {
+    // As some callers leave it: a write to the closed pipe then fails instead of killing.
+    signal(SIGPIPE, SIG_IGN);
+    dup2(fds[1], 1);
+    std::string commands;
+    for (int i = 0; i < 100; ++i) commands += "{\"cmd\":\"frames\",\"count\":60}\n";
+    std::istringstream in(commands);
+    std::ostringstream err;
+    const char* argv[] = {"holdline", "script"};
+    _exit(RunCommandLine(2, argv, "1.2.3", in, std::cout, err));
+  }
+  close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kExitOutputLost);
 }
 
 TEST_F(CommandLineTest, AQuickScreenshotWritesExactlyTheGivenFileAndSaysPlainlyWhyNot) {
