@@ -17,6 +17,7 @@
 #include "app/CommandLineRun.h"
 #include "platform/Log.h"
 #include "scene/EmbeddedData.h"
+#include "sdl/SdlEnv.h"
 #include "session/Profile.h"
 #include "session/TempDir.h"
 
@@ -101,15 +102,20 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrors) {
 }
 
 TEST_F(CommandLineTest, WithoutADisplayTheWindowedGameSaysSoPlainly) {
-  // No display server at all: the window cannot open, and the game says so instead of crashing.
-  ::unsetenv("DISPLAY");
-  ::unsetenv("WAYLAND_DISPLAY");
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  const Outcome r = Run({"--profile", dir->Path()});
-  ::unsetenv("SDL_VIDEODRIVER");
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.status, kExitBadInput);
-  EXPECT_NE(r.err.find("cannot open the game window"), std::string::npos) << r.err;
+  // No display server at all: the window cannot open, and the game says so instead of crashing,
+  // or of running unseen on a video driver that shows nothing (SDL's own fallback without a
+  // display, null here, or one asked for by name).
+  test::ScopedEnv display{"DISPLAY", nullptr};
+  test::ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+  test::ScopedEnv runtime{"XDG_RUNTIME_DIR", nullptr};
+  alarm(60);  // a game running unseen would never end by itself
+  for (const char* driver : {"x11", static_cast<const char*>(nullptr), "offscreen", "dummy"}) {
+    test::ScopedEnv asked{"SDL_VIDEODRIVER", driver};
+    const Outcome r = Run({"--profile", dir->Path()});
+    EXPECT_EQ(r.status, 1) << (driver ? driver : "fallback");
+    EXPECT_NE(r.err.find("cannot open the game window: no display available"), std::string::npos) << r.err;
+  }
+  alarm(0);
 }
 
 TEST_F(CommandLineTest, AScriptWhoseReaderHasGoneStopsWithItsOwnStatus) {
