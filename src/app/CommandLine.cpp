@@ -57,8 +57,13 @@ int RunScript(const RecordedGame::Options& options, std::istream& in, std::ostre
 
 int RunWindow(RecordedGame::Options options, std::ostream& err) {
   if (!options.session.profileDir) {
-    const std::string folder = UserDataFolder();
-    if (!folder.empty()) options.session.profileDir = folder;
+    std::string why;
+    const std::string folder = UserDataFolder(why);
+    if (folder.empty()) {
+      options.session.profileFolderMissing = "there is no data folder for the game (" + why + ")";
+    } else {
+      options.session.profileDir = folder;
+    }
   }
   std::string error;
   std::unique_ptr<RecordedGame> game = RecordedGame::Start(options, error);

@@ -175,6 +175,19 @@ Database::Database(std::unique_ptr<sqlite3, Closer> db, std::string path, Log& l
 
 Database::~Database() = default;
 
+bool Database::Writable(std::string& why) {
+  // A new table writes the schema and needs a journal beside the file, so a read-only file and a
+  // read-only folder both fail here.
+  char* error = nullptr;
+  const int code = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE; CREATE TABLE holdline_write_probe(x); ROLLBACK",
+                                nullptr, nullptr, &error);
+  if (code == SQLITE_OK) return true;
+  why = error ? error : sqlite3_errstr(code);
+  sqlite3_free(error);
+  if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
 bool Database::Execute(std::string_view sql) {
   char* error = nullptr;
   const int code = sqlite3_exec(db_.get(), std::string(sql).c_str(), nullptr, nullptr, &error);

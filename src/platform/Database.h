@@ -75,6 +75,10 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
+  // Whether this process can write the database: a change is begun and rolled back, since a file
+  // or folder that may only be read opens all the same and fails at the first write. False, with
+  // `why` set (not logged), when it cannot.
+  bool Writable(std::string& why);
   // Runs a fixed statement that takes no values; false, logged, on failure.
   bool Execute(std::string_view sql);
   // Prepares one statement; check Valid() on the result.

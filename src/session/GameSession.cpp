@@ -31,7 +31,9 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   scene.platform().kind = replay ? replay->platform : options.platform;
   if (replay) scene.camera().screen = replay->screen;
   scene.log().SetEcho(options.logEcho);
-  session->profile_ = Profile::Open(options.profileDir, scene.log());
+  session->profile_ = options.profileFolderMissing.empty()
+                          ? Profile::Open(options.profileDir, scene.log())
+                          : Profile::Unkept(options.profileFolderMissing, scene.log());
   if (replay) {
     session->replaySettings_ = std::make_unique<SettingsStore>();
     for (const auto& [key, value] : replay->settings) session->replaySettings_->SetInt(key, value);

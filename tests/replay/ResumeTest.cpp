@@ -165,6 +165,7 @@ TEST_F(ResumeTest, AGameOfAnotherBuildLevelOrFrontIsNotOfferedAndTheMenuAndTheLo
       if (next->scene().Get(id)->name() == "Continue") shown = next->scene().Get(id);
     ASSERT_TRUE(shown && shown->ActiveInHierarchy()) << c.what;
     EXPECT_EQ(shown->ui->text, c.label);
+    EXPECT_EQ(next->State()["notice"], c.label) << "the protocol shows it too";
     // Gone with the main menu, as Continue goes.
     next->SendAll({R"({"cmd":"press","control":"NewGame"})", R"({"cmd":"advance","seconds":1.5})",
                    R"({"cmd":"press","control":"Pause"})", R"({"cmd":"press","control":"MainMenu"})",
