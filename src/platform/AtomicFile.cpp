@@ -13,6 +13,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FilePath.h"
+#include "platform/Format.h"
+
 namespace holdline {
 namespace {
 
@@ -48,9 +51,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return false;
   }
   auto fail = [&](const std::string& why) {
-    error = "cannot write " + path + ": " + why;
+    error = "cannot write " + Excerpt(path) + ": " + why;
     return false;
   };
+  if (std::string problem = FilePathProblem(path); !problem.empty()) return fail(problem);
   std::error_code ec;
   // A link is followed: the file it points at is replaced and the link stays.
   fs::path target = fs::weakly_canonical(fs::path(path), ec);
@@ -58,14 +62,14 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   struct stat old {};
   const bool existed = stat(target.c_str(), &old) == 0;
   if (existed && S_ISDIR(old.st_mode)) {
-    error = path + " is a directory";
+    error = Excerpt(path) + " is a directory";
     return false;
   }
   // Renaming over a device or a pipe would put a plain file in its place.
   if (existed && !S_ISREG(old.st_mode)) return fail("it is not a regular file");
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   if (!fs::is_directory(dir, ec))
-    return fail("there is no directory " + fs::path(path).parent_path().string());
+    return fail("there is no directory " + Excerpt(fs::path(path).parent_path().string()));
 
   std::string temp;
   int fd = -1;

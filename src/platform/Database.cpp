@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FilePath.h"
+#include "platform/Format.h"
 #include "platform/Log.h"
 
 namespace holdline {
@@ -127,6 +129,10 @@ Attempt TryOpen(const std::string& path, bool create) {
 
 std::unique_ptr<Database> Database::Open(const std::string& path, Log& log) {
   namespace fs = std::filesystem;
+  if (std::string problem = FilePathProblem(path); !problem.empty()) {
+    log.Tagged(kTag, "cannot open " + Excerpt(path) + ": " + problem);
+    return nullptr;
+  }
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty() && !Exists(folder)) {
     std::error_code ec;
@@ -179,6 +185,19 @@ Database::Database(std::unique_ptr<sqlite3, Closer> db, std::string path, Log& l
     : db_(std::move(db)), path_(std::move(path)), log_(log) {}
 
 Database::~Database() = default;
+
+bool Database::Writable(std::string& why) {
+  // A new table writes the schema and needs a journal beside the file, so a read-only file and a
+  // read-only folder both fail here.
+  char* error = nullptr;
+  const int code = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE; CREATE TABLE holdline_write_probe(x); ROLLBACK",
+                                nullptr, nullptr, &error);
+  if (code == SQLITE_OK) return true;
+  why = error ? error : sqlite3_errstr(code);
+  sqlite3_free(error);
+  if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
 
 bool Database::Execute(std::string_view sql) {
   char* error = nullptr;

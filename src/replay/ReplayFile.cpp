@@ -6,6 +6,7 @@
 #include "level/InputLimits.h"
 #include "level/JsonReader.h"
 #include "platform/AtomicFile.h"
+#include "platform/Format.h"
 #include "replay/ContentHash.h"
 
 namespace holdline {

@@ -19,8 +19,9 @@ class ScreenshotWriter {
   explicit ScreenshotWriter(Scene& scene);
 
   // Writes the PNG (replacing a file of that name). False, with `error` saying why, for an empty
-  // path, a directory or another file that is not a regular one, a missing parent directory,
-  // missing fonts or a failed write; a file that was there is then left as it was.
+  // path or one holding a NUL byte, a directory or another file that is not a regular one, a
+  // missing parent directory, missing fonts or a failed write; a file that was there is then left
+  // as it was.
   bool Write(const std::string& path, std::string& error);
 
  private:

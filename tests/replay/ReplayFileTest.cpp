@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,23 @@ TEST(ReplayFileTest, AFailedSaveOnAFullDiskKeepsTheReplayThatWasThere) {
   const Loaded<Replay> kept = ReadReplayFile(file);
   ASSERT_TRUE(kept) << kept.error;
   EXPECT_EQ(kept.value->events, Sample().events);
+}
+
+TEST(ReplayFileTest, APathHoldingANulIsRefusedAndNamesNoOtherFile) {
+  // The system would read both paths only up to the NUL: the file that is there.
+  const std::string path = (std::filesystem::temp_directory_path() / "holdline-nul-test.jsonl").string();
+  std::string error;
+  ASSERT_TRUE(WriteReplayFile(path, Sample(), error)) << error;
+  const std::string nul = path + std::string("\0.bak", 5);
+  const std::string why =
+      "the path holds a NUL byte (byte " + std::to_string(path.size() + 1) + "), which no file name can";
+  EXPECT_EQ(ReadReplayFile(nul).error, nul + ": cannot be read: " + why);
+  Replay other = Sample();
+  other.result.score = 7;
+  EXPECT_FALSE(WriteReplayFile(nul, other, error));
+  EXPECT_EQ(error, "cannot write " + nul + ": " + why);
+  EXPECT_EQ(ReadReplayFile(path).value->result.score, Sample().result.score);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/AtomicFile.h"
+#include "platform/Format.h"
 
 namespace holdline {
 namespace {
@@ -90,7 +91,7 @@ bool OffscreenCanvas::SavePng(const std::string& path, std::string& error) const
   const bool encoded = stream && IMG_SavePNG_RW(surface_.get(), stream, 0) == 0;
   if (stream) SDL_RWclose(stream);
   if (!encoded) {
-    error = "cannot write " + path + ": " + IMG_GetError();
+    error = "cannot write " + Excerpt(path) + ": " + IMG_GetError();
     return false;
   }
   return WriteFileAtomically(path, png.bytes, error);
