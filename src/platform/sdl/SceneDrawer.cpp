@@ -23,6 +23,22 @@ Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// A text texture is drawn at its own size: placed on whole pixels, each output pixel samples one
+// texel at its centre. At a fraction of a pixel (x.5 often, when a text is centred) a GPU's
+// nearest sampling lands on texel edges and rounds some rows and columns to their neighbours:
+// letters lose a row or gain a dark blob where the software renderer, which places on whole
+// pixels anyway, shows them intact.
+float WholePixel(float v) {
+  return std::round(v);
+}
+
+// A UI rectangle on whole pixels: every renderer then covers the same ones, and edges stay crisp.
+SDL_FRect Snapped(const SDL_FRect& r) {
+  const float left = WholePixel(r.x);
+  const float top = WholePixel(r.y);
+  return {left, top, WholePixel(r.x + r.w) - left, WholePixel(r.y + r.h) - top};
+}
+
 Color Dimmed(Color c) {
   return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a * 0.8f};
 }
@@ -208,7 +224,7 @@ void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
   const Vec2 at = view.ToOutput(o.Position().xy());
   const float w = static_cast<float>(text->width);
   const float h = static_cast<float>(text->height);
-  const SDL_FRect dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
+  const SDL_FRect dst{WholePixel(at.x - w * 0.5f), WholePixel(at.y - h * 0.5f), w, h};
   Tint(text->texture, t.color);
   SDL_RenderCopyExF(renderer_, text->texture, nullptr, &dst, -o.Rotation().EulerZ(), nullptr, SDL_FLIP_NONE);
 }
@@ -315,7 +331,8 @@ SDL_FRect SceneDrawer::ToOutput(const ScreenRect& r) const {
 void SceneDrawer::FillRect(const SDL_FRect& rect, Color c) {
   if (c.a <= 0.0f) return;
   SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-  SDL_RenderFillRectF(renderer_, &rect);
+  const SDL_FRect snapped = Snapped(rect);
+  SDL_RenderFillRectF(renderer_, &snapped);
 }
 
 void SceneDrawer::DrawPicture(std::string_view name, const SDL_FRect& rect, Color c) {
@@ -323,7 +340,8 @@ void SceneDrawer::DrawPicture(std::string_view name, const SDL_FRect& rect, Colo
   SDL_Texture* texture = Picture(name);
   if (!texture) return;
   Tint(texture, c);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+  const SDL_FRect snapped = Snapped(rect);
+  SDL_RenderCopyF(renderer_, texture, nullptr, &snapped);
 }
 
 void SceneDrawer::DrawText(std::string_view text, float fontSize, bool bold, Color c, const SDL_FRect& rect) {
@@ -335,7 +353,8 @@ void SceneDrawer::DrawText(std::string_view text, float fontSize, bool bold, Col
   if (!t) return;
   const float w = static_cast<float>(t->width);
   const float h = static_cast<float>(t->height);
-  const SDL_FRect dst{rect.x + (rect.w - w) * 0.5f, rect.y + (rect.h - h) * 0.5f, w, h};
+  const SDL_FRect dst{WholePixel(rect.x + (rect.w - w) * 0.5f), WholePixel(rect.y + (rect.h - h) * 0.5f), w,
+                      h};
   Tint(t->texture, c);
   SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
 }
