@@ -47,14 +47,18 @@ Color WithAlpha(Color c, float alphaFactor) {
   return {c.r, c.g, c.b, c.a * alphaFactor};
 }
 
-void Tint(SDL_Texture* texture, Color c) {
-  SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
-  SDL_SetTextureAlphaMod(texture, Channel(c.a));
+SDL_Color ToSdl(Color c) {
+  return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
 
-enum class Part { kSprite, kParticles, kText, kOverlay };
+// A dot path longer than this is cut short: an overlay is a hint, never a stall.
+constexpr int kMaxOverlayDots = 4000;
 
-struct WorldItem {
+}  // namespace
+
+enum class SceneDrawer::Part { kSprite, kParticles, kText, kOverlay };
+
+struct SceneDrawer::WorldItem {
   int rank;
   int order;
   size_t creation;
@@ -62,11 +66,6 @@ struct WorldItem {
   const GameObject* object;
   const OverlayPath* path = nullptr;  // for kOverlay
 };
-
-// A dot path longer than this is cut short: an overlay is a hint, never a stall.
-constexpr int kMaxOverlayDots = 4000;
-
-}  // namespace
 
 struct SceneDrawer::WorldView {
   const Scene& scene;
@@ -88,7 +87,15 @@ SceneDrawer::SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrar
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), art.Smooth(name) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     pictures_.emplace(name, std::move(texture));
+    pictureKeys_.emplace(name, pictureKeys_.size() + 1);
   }
+}
+
+SceneDrawer::~SceneDrawer() = default;
+
+uint64_t SceneDrawer::PictureKey(std::string_view name) const {
+  auto it = pictureKeys_.find(name);
+  return it == pictureKeys_.end() ? 0 : it->second;
 }
 
 SDL_Texture* SceneDrawer::Picture(std::string_view name) {
@@ -102,30 +109,70 @@ SDL_Texture* SceneDrawer::Picture(std::string_view name) {
 }
 
 void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay) {
+  Compose(scene, overlay);
+  Render();
+}
+
+bool SceneDrawer::Compose(const Scene& scene, std::span<const OverlayPath> overlay) {
   ++drawCount_;
+  list_.Clear();
   int outW = 0;
   int outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   box_ = Letterbox::Fit(scene.camera().screen, outW, outH);
+  if (box_.scale > 0.0f) ComposeScreen(scene, overlay);
+  texts_.EndFrame();
+  const bool changed = !composed_ || list_.Hash() != composedHash_;
+  composed_ = true;
+  composedHash_ = list_.Hash();
+  return changed;
+}
 
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (box_.scale <= 0.0f) return;
+void SceneDrawer::Render() {
+  list_.Render(*renderer_);
+}
+
+void SceneDrawer::ComposeScreen(const Scene& scene, std::span<const OverlayPath> overlay) {
   const Vec2 size = box_.OutputSize();
   const SDL_Rect clip{static_cast<int>(std::lround(box_.origin.x)),
                       static_cast<int>(std::lround(box_.origin.y)), static_cast<int>(std::lround(size.x)),
                       static_cast<int>(std::lround(size.y))};
-  SDL_RenderSetClipRect(renderer_, &clip);
-  SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-  SDL_RenderFillRect(renderer_, &clip);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  list_.Clip(&clip);
+  list_.Fill({static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+              static_cast<float>(clip.h)},
+             kBackground, true);
 
+  // A UI panel covering the whole screen opaquely hides the world and every UI element drawn
+  // before it: a menu costs only its own drawing.
+  const std::vector<ObjectId>& ui = scene.UiDrawOrder();
+  size_t firstUi = 0;
+  bool worldHidden = false;
+  for (size_t i = ui.size(); i-- > 0 && !worldHidden;)
+    if (const GameObject* o = scene.Get(ui[i]); o && CoversScreen(scene, *o)) {
+      firstUi = i;
+      worldHidden = true;
+    }
+  if (!worldHidden) ComposeWorld(scene, overlay);
+  for (size_t i = firstUi; i < ui.size(); ++i)
+    if (const GameObject* o = scene.Get(ui[i])) DrawUi(scene, *o);
+}
+
+bool SceneDrawer::CoversScreen(const Scene& scene, const GameObject& o) const {
+  if (!o.ui || !o.ActiveInHierarchy()) return false;
+  const UiElement& e = *o.ui;
+  if ((e.kind != UiKind::kPanel && e.kind != UiKind::kImage) || !e.image.empty() || e.color.a < 1.0f)
+    return false;
+  const ScreenRect r = scene.RectOf(o.id());
+  const Vec2 screen = scene.camera().screen;
+  return r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= screen.x && r.y + r.height >= screen.y;
+}
+
+void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> overlay) {
   const Camera& camera = scene.camera();
   const WorldView view{scene, box_, camera.screen.y / (2.0f * camera.orthographicSize) * box_.scale};
 
-  std::vector<WorldItem> items;
+  std::vector<WorldItem>& items = items_;
+  items.clear();
   const std::vector<ObjectId> objects = scene.Objects();
   constexpr int kAboveWorld = std::numeric_limits<int>::max();
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -169,12 +216,6 @@ void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay)
     }
   }
   std::erase_if(trails_, [&](const auto& kv) { return kv.second.lastDraw != drawCount_; });
-
-  for (ObjectId id : scene.UiDrawOrder())
-    if (const GameObject* o = scene.Get(id)) DrawUi(scene, *o);
-
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  texts_.EndFrame();
 }
 
 void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
@@ -207,10 +248,9 @@ void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
   const SDL_FRect dst{at.x - centre.x, at.y - centre.y, w, h};
   SDL_Texture* texture = Picture(s.image);
   if (!texture) return;
-  Tint(texture, s.color);
   // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -o.Rotation().EulerZ(), &centre,
-                    static_cast<SDL_RendererFlip>(flip));
+  list_.Copy(texture, PictureKey(s.image), dst, ToSdl(s.color), -o.Rotation().EulerZ(), &centre,
+             static_cast<SDL_RendererFlip>(flip));
 }
 
 void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
@@ -225,8 +265,7 @@ void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
   const float w = static_cast<float>(text->width);
   const float h = static_cast<float>(text->height);
   const SDL_FRect dst{WholePixel(at.x - w * 0.5f), WholePixel(at.y - h * 0.5f), w, h};
-  Tint(text->texture, t.color);
-  SDL_RenderCopyExF(renderer_, text->texture, nullptr, &dst, -o.Rotation().EulerZ(), nullptr, SDL_FLIP_NONE);
+  list_.Copy(text->texture, text->serial, dst, ToSdl(t.color), -o.Rotation().EulerZ());
 }
 
 void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius,
@@ -237,8 +276,7 @@ void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2
   const Vec2 at = view.ToOutput(world);
   const float r = radius * view.pixelsPerUnit;
   const SDL_FRect dst{at.x - r, at.y - r, 2.0f * r, 2.0f * r};
-  Tint(texture, color);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  list_.Copy(texture, PictureKey(picture), dst, ToSdl(color));
 }
 
 void SceneDrawer::DrawOverlay(const WorldView& view, const OverlayPath& path) {
@@ -330,18 +368,14 @@ SDL_FRect SceneDrawer::ToOutput(const ScreenRect& r) const {
 
 void SceneDrawer::FillRect(const SDL_FRect& rect, Color c) {
   if (c.a <= 0.0f) return;
-  SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-  const SDL_FRect snapped = Snapped(rect);
-  SDL_RenderFillRectF(renderer_, &snapped);
+  list_.Fill(Snapped(rect), ToSdl(c));
 }
 
 void SceneDrawer::DrawPicture(std::string_view name, const SDL_FRect& rect, Color c) {
   if (c.a <= 0.0f) return;
   SDL_Texture* texture = Picture(name);
   if (!texture) return;
-  Tint(texture, c);
-  const SDL_FRect snapped = Snapped(rect);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &snapped);
+  list_.Copy(texture, PictureKey(name), Snapped(rect), ToSdl(c));
 }
 
 void SceneDrawer::DrawText(std::string_view text, float fontSize, bool bold, Color c, const SDL_FRect& rect) {
@@ -355,8 +389,7 @@ void SceneDrawer::DrawText(std::string_view text, float fontSize, bool bold, Col
   const float h = static_cast<float>(t->height);
   const SDL_FRect dst{WholePixel(rect.x + (rect.w - w) * 0.5f), WholePixel(rect.y + (rect.h - h) * 0.5f), w,
                       h};
-  Tint(t->texture, c);
-  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  list_.Copy(t->texture, t->serial, dst, ToSdl(c));
 }
 
 void SceneDrawer::DrawUi(const Scene& scene, const GameObject& o) {

@@ -27,10 +27,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/OverlayPath.h"
@@ -43,10 +45,18 @@ class SceneDrawer {
  public:
   // Makes a texture of every picture in `art`. Renderer, fonts and log must outlive the drawer.
   SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrary& art, Log& log);
+  ~SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
 
   // Draws the scene, and the overlay paths over its world, over the renderer's whole output (bars
-  // black); does not present.
+  // black); does not present. Compose then Render.
   void Draw(const Scene& scene, std::span<const OverlayPath> overlay = {});
+  // Composes the frame of the scene as it is now into the drawer's list without drawing it; true
+  // when it differs from the frame composed before (always for the first).
+  bool Compose(const Scene& scene, std::span<const OverlayPath> overlay = {});
+  // Draws the frame composed last.
+  void Render();
   // The letterbox of the last Draw: where the logical screen lies in the output.
   const Letterbox& letterbox() const { return box_; }
   TextCache& texts() { return texts_; }
@@ -55,7 +65,13 @@ class SceneDrawer {
   static constexpr SDL_Color kBackground{22, 26, 32, 255};
 
  private:
+  enum class Part;
+  struct WorldItem;
   struct WorldView;
+  void ComposeScreen(const Scene& scene, std::span<const OverlayPath> overlay);
+  void ComposeWorld(const Scene& scene, std::span<const OverlayPath> overlay);
+  // A shown panel that hides everything under it: opaque, plain and over the whole screen.
+  bool CoversScreen(const Scene& scene, const GameObject& o) const;
   void DrawSprite(const WorldView& view, const GameObject& o);
   void DrawWorldText(const WorldView& view, const GameObject& o);
   void DrawParticles(const WorldView& view, const GameObject& o, float now);
@@ -67,12 +83,18 @@ class SceneDrawer {
   void DrawPicture(std::string_view name, const SDL_FRect& rect, Color color);
   SDL_FRect ToOutput(const ScreenRect& rect) const;
   SDL_Texture* Picture(std::string_view name);
+  uint64_t PictureKey(std::string_view name) const;
 
   SDL_Renderer* renderer_;
   Log* log_;
   TextCache texts_;
   Letterbox box_;
   std::map<std::string, TexturePtr, std::less<>> pictures_;
+  std::map<std::string, uint64_t, std::less<>> pictureKeys_;
+  DrawList list_;
+  std::vector<WorldItem> items_;
+  bool composed_ = false;
+  uint64_t composedHash_ = 0;
   std::set<std::string, std::less<>> warned_;
   // Recent positions of objects with a "trail" effect, newest first.
   struct Trail {
