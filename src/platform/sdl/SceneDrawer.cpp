@@ -137,6 +137,7 @@ void SceneDrawer::ComposeScreen(const Scene& scene, std::span<const OverlayPath>
   const SDL_Rect clip{static_cast<int>(std::lround(box_.origin.x)),
                       static_cast<int>(std::lround(box_.origin.y)), static_cast<int>(std::lround(size.x)),
                       static_cast<int>(std::lround(size.y))};
+  screenClip_ = clip;
   list_.Clip(&clip);
   list_.Fill({static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
               static_cast<float>(clip.h)},
@@ -186,6 +187,9 @@ void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> 
       if (sprite)
         items.push_back(
             {scene.SortingLayerRank(o->sprite->sortingLayer), o->sprite->order, i, Part::kParticles, o});
+      else if (!o->particles->sortingLayer.empty())
+        items.push_back({scene.SortingLayerRank(o->particles->sortingLayer), o->particles->order, i,
+                         Part::kParticles, o});
       else
         items.push_back({kAboveWorld, 0, i, Part::kParticles, o});
     }
@@ -199,7 +203,13 @@ void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> 
     return std::tie(a.rank, a.order, a.creation, a.part) < std::tie(b.rank, b.order, b.creation, b.part);
   });
   const float now = scene.time().Time();
+  const ScreenRect* clip = nullptr;
   for (const WorldItem& item : items) {
+    const ScreenRect* layerClip = item.rank == kAboveWorld ? nullptr : scene.LayerClip(item.rank);
+    if (layerClip != clip) {
+      clip = layerClip;
+      ClipTo(clip);
+    }
     switch (item.part) {
       case Part::kSprite:
         DrawSprite(view, *item.object);
@@ -215,7 +225,19 @@ void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> 
         break;
     }
   }
+  if (clip) ClipTo(nullptr);
   std::erase_if(trails_, [&](const auto& kv) { return kv.second.lastDraw != drawCount_; });
+}
+
+void SceneDrawer::ClipTo(const ScreenRect* rect) {
+  SDL_Rect out = screenClip_;
+  if (rect) {
+    const SDL_FRect r = Snapped(ToOutput(*rect));
+    SDL_Rect layer{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                   static_cast<int>(r.h)};
+    if (!SDL_IntersectRect(&screenClip_, &layer, &out)) out = {screenClip_.x, screenClip_.y, 0, 0};
+  }
+  list_.Clip(&out);
 }
 
 void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {

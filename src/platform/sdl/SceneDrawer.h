@@ -6,8 +6,10 @@
 // can rely on:
 //   - a sprite is its picture scaled to UnscaledSize() times the object's scale, placed with its
 //     pivot on the object's position, turned by the object's z rotation and tinted by its colour;
-//   - a particle emitter is drawn right after its object's sprite, or above the whole world when
-//     its object has no sprite; effects: "explosion", "trail", "quake", "freeze", "bash", "glow";
+//   - a particle emitter is drawn right after its object's sprite, or, when its object has no
+//     sprite, on its own sorting layer and order (above the whole world without one); effects:
+//     "explosion", "trail", "quake", "freeze", "bash", "glow";
+//   - a sorting layer with a clip (Scene::SetLayerClip) is drawn only inside it;
 //   - overlay paths given to Draw are drawn as round dots among the world's items of their sorting
 //     layer and order, after the scene's own;
 //   - UI panels and images fill their rectangle with their colour (alpha included) or, when they
@@ -70,6 +72,8 @@ class SceneDrawer {
   struct WorldView;
   void ComposeScreen(const Scene& scene, std::span<const OverlayPath> overlay);
   void ComposeWorld(const Scene& scene, std::span<const OverlayPath> overlay);
+  // Clips what follows to the letterbox and, when given, the rectangle of the logical screen.
+  void ClipTo(const ScreenRect* rect);
   // A shown panel that hides everything under it: opaque, plain and over the whole screen.
   bool CoversScreen(const Scene& scene, const GameObject& o) const;
   void DrawSprite(const WorldView& view, const GameObject& o);
@@ -92,6 +96,7 @@ class SceneDrawer {
   std::map<std::string, TexturePtr, std::less<>> pictures_;
   std::map<std::string, uint64_t, std::less<>> pictureKeys_;
   DrawList list_;
+  SDL_Rect screenClip_{};  // the logical screen in output pixels
   std::vector<WorldItem> items_;
   bool composed_ = false;
   uint64_t composedHash_ = 0;
