@@ -82,6 +82,27 @@ TEST_F(FrontEndTest, FastForwardRunsWholeGroupsOfFramesPerDrawnFrame) {
   EXPECT_EQ(front->speed(), FrameClock::kMaxSpeed);
 }
 
+TEST_F(FrontEndTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
+  auto front = Open();
+  ASSERT_TRUE(front);
+  GameObject& label = scene.Create("label");
+  label.ui.emplace();
+  label.ui->kind = UiKind::kText;
+  label.ui->text = "Paused";
+  uint64_t drawnBefore = 0;
+  front->Run(scene, [&] {
+    const uint64_t frame = scene.time().FrameCount();
+    if (frame == 20) {
+      drawnBefore = front->drawnFrames();
+      label.ui->text = "Resumed";
+    }
+    if (frame == 40) scene.platform().quitRequested = true;
+  });
+  // The first frame, then nothing new until the text changed, then that once.
+  EXPECT_EQ(drawnBefore, 1u);
+  EXPECT_EQ(front->drawnFrames(), 2u);
+}
+
 TEST_F(FrontEndTest, InjectedTapsGoThroughThePointerPathOneFrameEach) {
   auto front = Open();
   ASSERT_TRUE(front);
