@@ -6,7 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/WindowGame.h"
+#include "app/PageLoop.h"
+#include "app/WindowPlay.h"
 #include "automation/ScriptRunner.h"
 #include "automation/Snapshot.h"
 #include "bots/SimulateCommand.h"
@@ -14,7 +15,6 @@
 #include "platform/sdl/UserDataFolder.h"
 #include "replay/RecordedGame.h"
 #include "replay/ReplayCommands.h"
-#include "replay/ResumeScreen.h"
 #include "session/GameSession.h"
 #include "view/ScreenshotWriter.h"
 
@@ -60,39 +60,20 @@ int RunWindow(RecordedGame::Options options, std::ostream& err) {
       options.session.profileFolderMissing = "there is no data folder for the game (" + why + ")";
     } else {
       options.session.profileDir = folder;
+      options.session.profileCommitted = UserDataWriteThrough();
     }
   }
-  std::string error;
-  std::unique_ptr<RecordedGame> game = RecordedGame::Start(options, error);
-  if (!game) {
-    err << "holdline: " << error << '\n';
-    return kExitBadInput;
-  }
-  // The front end outlives the game it shows first: a resumed game replaces that one.
-  Log frontLog;
-  std::unique_ptr<FrontEnd> front = FrontEnd::Open({}, frontLog, error);
-  if (!front) {
-    err << "holdline: " << error << '\n';
-    return kExitNoWindow;
-  }
-  for (;;) {
-    int status = 0;
-    {
-      WindowGame window(game->session(), *front);
-      window.SetSpeed(game->Speed());
-      window.onSpeedChanged = [&game](int speed) { game->SpeedChanged(speed); };
-      status = window.Run();
-    }
-    game->Flush();
-    if (!game->ResumeRequested()) return status;
-    game = ResumeScreen::Resume(*front, std::move(game), error);
-    if (!game) {
-      if (error.empty()) return 0;  // the window was closed while the game was being resumed
-      err << "holdline: the unfinished game cannot be resumed: " << error << '\n';
-      game = RecordedGame::Start(options, error);
-      if (!game) return kExitBadInput;
-    }
-  }
+  int status = 0;
+  std::unique_ptr<WindowPlay> play = WindowPlay::Start(options, err, status);
+  if (!play) return status;
+#if defined(__EMSCRIPTEN__)
+  // A page must not block: the browser runs the turns, one per animation frame, after main returns.
+  PlayInPage(std::move(play));
+  return 0;
+#else
+  while (play->Turn()) play->front().WaitForNextTurn();
+  return play->status();
+#endif
 }
 
 // A quick look without a window: the game left alone for `seconds`, then one picture of it.

@@ -25,15 +25,23 @@ WindowGame::WindowGame(GameSession& session, FrontEnd& front)
 }
 
 WindowGame::~WindowGame() {
+  // The front end's loop must not run this game's frame hook once it is gone.
+  front_.End();
   front_.onKeys = nullptr;
   front_.onBackground = nullptr;
   front_.overlay = nullptr;
 }
 
 int WindowGame::Run() {
+  Begin();
+  while (front_.Turn()) front_.WaitForNextTurn();
+  return 0;
+}
+
+void WindowGame::Begin() {
   const GameScene& game = session_.game();
   Scene& scene = session_.scene();
-  return front_.Run(scene, [this, &scene, menu = game.mainMenu] {
+  front_.Begin(scene, [this, &scene, menu = game.mainMenu] {
     // Back in the main menu, the next game starts at normal speed.
     const GameObject* m = scene.Get(menu);
     const bool inMenu = m && m->ActiveInHierarchy();

@@ -159,10 +159,12 @@ void InputMapper::Handle(const SDL_Event& e, const Geometry& g) {
       }
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+      // A browser tab that is hidden (another tab, the phone's home screen) is hidden, not minimised.
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
         minimised_ = true;
         Pause(true);
-      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN) {
         minimised_ = false;
         Pause(false);
       } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {

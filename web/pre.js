@@ -1,0 +1,71 @@
+// Runs before the game's main: the profile folder on IndexedDB, read in before the game opens it
+// and written back after each change the game commits; audio unlocked by the first touch.
+
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  // Under node (holdline script) the game keeps its profiles where the command line says.
+  if (typeof window === 'undefined') return;
+  var folder = '/profile';
+  FS.mkdir(folder);
+  try {
+    FS.mount(IDBFS, {}, folder);
+  } catch (e) {
+    Module.holdlineStorageProblem = 'the browser keeps no data for this page (' + e + ')';
+    return;
+  }
+  addRunDependency('holdline-profile');
+  FS.syncfs(true, function (error) {
+    if (error) Module.holdlineStorageProblem = 'the browser refuses to keep data for this page (' + error + ')';
+    removeRunDependency('holdline-profile');
+  });
+});
+
+// A commit writes the folder back once the frame that made it is over (the files are whole again
+// then); commits during a write are written by one more write after it.
+(function () {
+  var writing = false;
+  var again = false;
+  var queued = false;
+  function write() {
+    queued = false;
+    if (Module.holdlineStorageProblem) return;
+    if (writing) {
+      again = true;
+      return;
+    }
+    writing = true;
+    FS.syncfs(false, function (error) {
+      writing = false;
+      if (error) {
+        var why = error && error.message ? error.message : String(error);
+        Module.holdlineStorageProblem = 'the browser refused to keep the game\'s data (' + why + ')';
+        if (Module.onStorageRefused) Module.onStorageRefused(Module.holdlineStorageProblem);
+        return;
+      }
+      if (Module.onStorageWritten) Module.onStorageWritten();
+      if (again) {
+        again = false;
+        write();
+      }
+    });
+  }
+  Module.holdlinePersist = function () {
+    if (queued) return;
+    queued = true;
+    setTimeout(write, 0);
+  };
+})();
+
+// Browsers start audio only from a player's gesture: the first touch, click or key resumes it.
+(function () {
+  if (typeof window === 'undefined') return;
+  var events = ['touchend', 'pointerup', 'mouseup', 'keydown'];
+  function unlock() {
+    var sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state !== 'running') sdl.audioContext.resume();
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'running') {
+      events.forEach(function (name) { window.removeEventListener(name, unlock, true); });
+    }
+  }
+  events.forEach(function (name) { window.addEventListener(name, unlock, true); });
+})();
