@@ -19,10 +19,18 @@ add_dependencies(holdline holdline_web_fonts)
 
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 set(pre_js ${CMAKE_SOURCE_DIR}/web/pre.js)
+set(library_functions ${CMAKE_BINARY_DIR}/web-library-functions.json)
+file(WRITE ${library_functions} [=[["$autoResumeAudioContext", "$dynCall"]]=])
 target_link_options(holdline PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sFORCE_FILESYSTEM=1
   -lidbfs.js
+  # SDL's audio resumes the browser's audio context on the first gesture with this helper (a
+  # file, as the shell would take the names' $ for its own).
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_functions}
+  # For web/pre.js's Module.holdlinePointOf.
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   --pre-js ${pre_js}
   --embed-file ${CMAKE_BINARY_DIR}/fonts@${font_folder})
 set_property(TARGET holdline APPEND PROPERTY LINK_DEPENDS ${pre_js} ${cut_fonts})

@@ -69,3 +69,15 @@ Module.preRun.push(function () {
   }
   events.forEach(function (name) { window.addEventListener(name, unlock, true); });
 })();
+
+// Where a control (by its scene object's name) or a point of the world is on the page, in CSS
+// pixels, or null when it is not on the screen now: for tests that tap as a finger does.
+Module.holdlinePointOf = function (control, worldX, worldY) {
+  if (!Module.holdlinePlay) return null;
+  var out = _malloc(8);
+  var found = ccall('holdline_page_point', 'number', ['number', 'string', 'number', 'number', 'number'],
+                    [Module.holdlinePlay, control || '', worldX || 0, worldY || 0, out]);
+  var point = found ? {x: HEAPF32[out >> 2], y: HEAPF32[(out >> 2) + 1]} : null;
+  _free(out);
+  return point;
+};

@@ -3,6 +3,8 @@
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
+#include "automation/ControlPress.h"
+
 namespace holdline {
 namespace {
 
@@ -25,7 +27,9 @@ void PageTurn(void* arg) {
 
 void PlayInPage(std::unique_ptr<WindowPlay> play) {
   // The loop owns the play from here: a C callback's argument cannot be a smart pointer.
-  emscripten_set_main_loop_arg(PageTurn, play.release(), 0, 0);
+  WindowPlay* held = play.release();
+  EM_ASM({ Module.holdlinePlay = $0; }, held);
+  emscripten_set_main_loop_arg(PageTurn, held, 0, 0);
 }
 
 }  // namespace holdline

@@ -30,6 +30,8 @@ class WindowPlay {
   bool Turn();
   int status() const { return status_; }
   FrontEnd& front() { return *front_; }
+  // The game's scene while it is played; null while a game is being resumed.
+  Scene* scene() { return window_ ? &game_->session().scene() : nullptr; }
 
  private:
   WindowPlay(const RecordedGame::Options& options, std::ostream& err) : options_(options), err_(err) {}

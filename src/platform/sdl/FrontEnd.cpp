@@ -34,6 +34,13 @@ InputMapper::Geometry FrontEnd::Geometry(const Scene& scene) const {
           window_->PointSize(), pixels};
 }
 
+Vec2 FrontEnd::WindowPoint(const Scene& scene, Vec2 logical) const {
+  const InputMapper::Geometry g = Geometry(scene);
+  const Vec2 pixel = g.box.ToOutput(logical);
+  return {g.outputSize.x > 0 ? pixel.x * g.windowSize.x / g.outputSize.x : pixel.x,
+          g.outputSize.y > 0 ? pixel.y * g.windowSize.y / g.outputSize.y : pixel.y};
+}
+
 int FrontEnd::Run(Scene& scene, std::function<void()> perFrame) {
   Begin(scene, std::move(perFrame));
   while (Turn()) WaitForNextTurn();

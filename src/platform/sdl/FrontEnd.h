@@ -87,6 +87,10 @@ class FrontEnd {
   // (e.g. a shortcut's tap: a Down then an Up at a control's centre).
   void Inject(const FrameInput& input) { injected_.push_back(input); }
 
+  // Where a point of the scene's logical screen is shown in the window, in window points (the
+  // mouse's units; a page's CSS pixels).
+  Vec2 WindowPoint(const Scene& scene, Vec2 logical) const;
+
   // Pictures and sounds; register more before Run.
   ArtLibrary& art() { return art_; }
   SoundSynth& sounds() { return synth_; }
