@@ -67,6 +67,7 @@ class InputMapper {
   std::optional<SDL_FingerID> finger_;
   bool pausedSent_ = false;  // the last notification queued was a pause
   bool backgrounded_ = false;
+  bool shown_ = false;  // the tab has been shown: hiding it now sends it to the background
   bool minimised_ = false;
   bool quit_ = false;
   std::vector<Key> keys_;
