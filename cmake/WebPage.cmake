@@ -30,7 +30,7 @@ target_link_options(holdline PRIVATE
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_functions}
   # For web/pre.js's Module.holdlinePointOf.
   -sEXPORTED_RUNTIME_METHODS=ccall
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_holdline_page_point
   --pre-js ${pre_js}
   --embed-file ${CMAKE_BINARY_DIR}/fonts@${font_folder})
 set_property(TARGET holdline APPEND PROPERTY LINK_DEPENDS ${pre_js} ${cut_fonts})
