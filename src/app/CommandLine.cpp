@@ -159,6 +159,11 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
       ->check(CLI::IsMember({"desktop", "android"}))
       ->capture_default_str();
 
+#if defined(__EMSCRIPTEN__)
+  // The page's benchmark: index.html?bench=1 passes it; no one types it.
+  bool benchPage = false;
+  app.add_flag("--bench-page", benchPage)->group("");
+#endif
   SimulateCommand simulate(app);
   ReplayCommands replays(app);
 
@@ -175,6 +180,9 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
     levelFile = level;
   }
 
+#if defined(__EMSCRIPTEN__)
+  if (benchPage) return RunPageBench(err);
+#endif
   if (simulate.Parsed()) return simulate.Run(levelFile, out, err);
   if (replays.Parsed()) return replays.Run(levelFile, version, out, err);
 

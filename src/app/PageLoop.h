@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 
 #include "app/WindowPlay.h"
 
@@ -12,5 +13,10 @@ namespace holdline {
 // returns and the page goes on). The play is destroyed after its last turn, and the page's
 // Module.onGameEnded(status) is called. In the browser build only.
 void PlayInPage(std::unique_ptr<WindowPlay> play);
+
+// The page's benchmark (index.html?bench=1, the command line's hidden --bench-page): defined in
+// bench/page_bench.cpp, which only the browser build's program has. Returns at once, as
+// PlayInPage does; non-zero, with the reason in `err`, when there is no window.
+int RunPageBench(std::ostream& err);
 
 }  // namespace holdline
