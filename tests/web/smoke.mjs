@@ -28,7 +28,8 @@ const server = http.createServer((req, res) => {
 await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
 const base = `http://127.0.0.1:${server.address().port}/index.html`;
 
-const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+const extra = (process.env.HOLDLINE_CHROMIUM_ARGS || '').split(' ').filter(Boolean);
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', ...extra] });
 const context = await browser.newContext({
   viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
 });
@@ -114,10 +115,19 @@ const resume = await pointOf('Continue', 0, 0, 15);
 check(resume !== null, 'after a reload the main menu offers Continue');
 await page.screenshot({ path: path.join(root, 'smoke-reload.png') });
 
+// The benchmark at the phone's size, at device pixel ratios 1 and 3 (headless Chromium draws with
+// a software GPU, whose cost grows with the pixels).
 if (bench) {
-  await page.goto(base + '?bench=1');
-  await page.waitForFunction(() => document.title.startsWith('fps='), null, { timeout: 60000 });
-  console.log('bench: ' + (await page.title()));
+  for (const ratio of [1, 3]) {
+    const benchContext = await browser.newContext({
+      viewport: { width: 390, height: 844 }, deviceScaleFactor: ratio, hasTouch: true, isMobile: true,
+    });
+    const benchPage = await benchContext.newPage();
+    await benchPage.goto(base + '?bench=1');
+    await benchPage.waitForFunction(() => document.title.startsWith('fps='), null, { timeout: 60000 });
+    console.log(`bench at device pixel ratio ${ratio}: ${await benchPage.title()}`);
+    await benchContext.close();
+  }
 }
 
 if (failures) console.log(log.join('\n'));
