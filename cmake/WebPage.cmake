@@ -3,7 +3,7 @@
 # the characters the game draws, are built into the program at the path the window looks in.
 set_target_properties(holdline PROPERTIES SUFFIX ".js")
 # index.html?bench=1: the large world of bench/frame_cost in the page.
-target_sources(holdline PRIVATE ${CMAKE_SOURCE_DIR}/bench/page_bench.cpp)
+target_sources(holdline PRIVATE ${CMAKE_SOURCE_DIR}/bench/web/page_bench.cpp)
 target_include_directories(holdline PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 
 # Debian's python, which has python3-fonttools, whatever python is first on PATH.

@@ -15,7 +15,7 @@ namespace holdline {
 void PlayInPage(std::unique_ptr<WindowPlay> play);
 
 // The page's benchmark (index.html?bench=1, the command line's hidden --bench-page): defined in
-// bench/page_bench.cpp, which only the browser build's program has. Returns at once, as
+// bench/web/page_bench.cpp, which only the browser build's program has. Returns at once, as
 // PlayInPage does; non-zero, with the reason in `err`, when there is no window.
 int RunPageBench(std::ostream& err);
 
