@@ -6,6 +6,16 @@ Module.preRun.push(function () {
   // Under node (holdline script) the game keeps its profiles where the command line says.
   if (typeof window === 'undefined') return;
   var folder = '/profile';
+  var hasStorage = false;
+  try {
+    hasStorage = typeof indexedDB !== 'undefined' && !!indexedDB;
+  } catch (e) {
+    // Some browsers throw on merely looking at indexedDB when the page may not store anything.
+  }
+  if (!hasStorage) {
+    Module.holdlineStorageProblem = 'the browser keeps no data for this page (it offers it no IndexedDB)';
+    return;
+  }
   FS.mkdir(folder);
   try {
     FS.mount(IDBFS, {}, folder);
@@ -14,10 +24,15 @@ Module.preRun.push(function () {
     return;
   }
   addRunDependency('holdline-profile');
-  FS.syncfs(true, function (error) {
-    if (error) Module.holdlineStorageProblem = 'the browser refuses to keep data for this page (' + error + ')';
+  try {
+    FS.syncfs(true, function (error) {
+      if (error) Module.holdlineStorageProblem = 'the browser refuses to keep data for this page (' + error + ')';
+      removeRunDependency('holdline-profile');
+    });
+  } catch (e) {
+    Module.holdlineStorageProblem = 'the browser refuses to keep data for this page (' + e + ')';
     removeRunDependency('holdline-profile');
-  });
+  }
 });
 
 // A commit writes the folder back once the frame that made it is over (the files are whole again

@@ -114,6 +114,32 @@ await page.reload();
 const resume = await pointOf('Continue', 0, 0, 15);
 check(resume !== null, 'after a reload the main menu offers Continue');
 await page.screenshot({ path: path.join(root, 'smoke-reload.png') });
+// Continue re-simulates the game behind the resume screen, turn by turn, and the tower is back.
+await tap('Continue');
+const back = await pointOf('Pause', 0, 0, 20);
+check(back !== null, 'Continue brings the game back (its Pause control is shown)');
+if (spot) {
+  const again = await colourAt(spot);
+  check(again[2] > again[1] && again[0] > 100, `the resumed game has its tower at (${cell}): ${again.map(Math.round)}`);
+}
+await page.screenshot({ path: path.join(root, 'smoke-resumed.png') });
+
+// A browser that refuses the page its storage: the game starts all the same, and says that
+// nothing will be kept, as the desktop does for a profile folder it cannot use.
+{
+  const refusing = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  await refusing.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  const p = await refusing.newPage();
+  const lines = [];
+  p.on('console', (m) => lines.push(m.text()));
+  await p.goto(base);
+  await p.waitForFunction(() => window.Module && Module.holdlineFirstFrameAt, null, { timeout: 20000 })
+    .catch(() => console.log(lines.join('\n')));
+  check(lines.some((l) => l.includes('nothing of this run will be kept')),
+        'without IndexedDB the game starts and says that nothing will be kept');
+  await p.screenshot({ path: path.join(root, 'smoke-refused.png') });
+  await refusing.close();
+}
 
 // The benchmark at the phone's size, at device pixel ratios 1 and 3 (headless Chromium draws with
 // a software GPU, whose cost grows with the pixels).
