@@ -108,6 +108,20 @@ if (spot) {
 }
 await page.screenshot({ path: path.join(root, 'smoke-game.png') });
 
+// A hidden tab pauses the game as its Pause control does; back, it waits for the player.
+async function setHidden(hidden) {
+  await page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await page.waitForTimeout(500);
+}
+await setHidden(true);
+await setHidden(false);
+check((await pointOf('Resume', 0, 0, 5)) !== null, 'a hidden tab paused the game: Resume is shown');
+await tap('Resume');
+
 // The game is recorded in the profile on IndexedDB as it goes: a reload offers to continue it.
 await page.waitForTimeout(1000);
 await page.reload();
