@@ -55,8 +55,6 @@ class DrawList {
     double angle = 0.0;
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
-  // Draws the copies [first, end), all of one texture, in one call (the browser build's way).
-  void RenderCopies(SDL_Renderer& renderer, size_t first, size_t end) const;
   void Mix(const void* data, size_t bytes);
   template <class T>
   void Mix(const T& value) {
@@ -67,9 +65,6 @@ class DrawList {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   uint64_t hash_ = 0;
-  // RenderCopies' room, kept from frame to frame.
-  mutable std::vector<SDL_Vertex> batchVertices_;
-  mutable std::vector<int> batchIndices_;
 };
 
 }  // namespace holdline
