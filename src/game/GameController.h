@@ -264,6 +264,8 @@ class GameController : public BehaviourOf<GameController> {
   Routine GoToMainMenu();
   // The two routines above differ only in whether the main menu comes back.
   Routine ResetAndFade(bool toMainMenu);
+  // The view moves up to the spawn point, as far as the camera's limits let it.
+  void ShowSpawn();
   // Fades menuTransitionImg to black (alpha 0) or back from black (alpha 1), one step a tick.
   Routine Transition(float alpha);
 

@@ -24,6 +24,7 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "scene/BuildHelpers.h"
+#include "scene/GuideBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/MapBuilder.h"
 #include "scene/MenuBuilder.h"
@@ -198,6 +199,7 @@ GameScene BuildGame(Scene& scene, const LevelData& level, const ServicesConfig& 
   BuildMenus(ui, audio);
   BuildServicesPanels(ui, gps.achievements.size());
   BuildMenuFade(ui);
+  BuildGuides(ui, level);
 
   out.mainMenu = game.mainMenu.id();
   out.pauseMenu = game.pauseMenu.id();
