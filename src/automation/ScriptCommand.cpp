@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "level/JsonParser.h"
+#include "platform/Format.h"
 
 namespace holdline {
 namespace {
@@ -120,7 +121,7 @@ class FieldReader {
   static std::string Key(const Json& value) {
     if (!value.is_string() || value.get_ref<const std::string&>() != "back")
       return "key: want \"back\" (the only key there is), got " +
-             (value.is_string() ? value.dump() : TypeName(value));
+             (value.is_string() ? Quoted(value.get_ref<const std::string&>()) : TypeName(value));
     return {};
   }
 
@@ -141,13 +142,13 @@ std::string ParseJson(std::string_view line, Json& out) {
   if (!error) return {};
   switch (error->kind) {
     case JsonParseError::Kind::kDuplicateKey:
-      return "field \"" + error->key + "\" given twice";
+      return "field " + Quoted(error->key) + " given twice";
     case JsonParseError::Kind::kTooDeep:
       return error->path + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " arrays and objects";
     case JsonParseError::Kind::kSyntax:
       break;
   }
-  return "not JSON: " + error->message;
+  return "not JSON: " + Excerpt(error->message);
 }
 
 ScriptCommandResult Parse(std::string_view line) {
@@ -164,7 +165,7 @@ ScriptCommandResult Parse(std::string_view line) {
   const CommandSpec* setup = nullptr;
   for (const CommandSpec& s : kCommands)
     if (s.name == name) setup = &s;
-  if (!setup) return {std::nullopt, "unknown command " + cmd->dump()};
+  if (!setup) return {std::nullopt, "unknown command " + Quoted(name)};
 
   ScriptCommand command;
   command.kind = setup->kind;
@@ -175,7 +176,7 @@ ScriptCommandResult Parse(std::string_view line) {
     return false;
   };
   for (const auto& [key, value] : object.items())
-    if (!takes(key)) return {std::nullopt, "unknown field \"" + key + "\" for " + name};
+    if (!takes(key)) return {std::nullopt, "unknown field " + Quoted(key) + " for " + name};
   FieldReader reader(object, command);
   for (std::string_view f : setup->fields) {
     if (f.empty()) continue;

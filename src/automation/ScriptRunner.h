@@ -26,7 +26,9 @@ class ScriptRunner {
   ScriptRunner(Scene& scene, Snapshot& snapshot);
 
   // Answers every line of `in` on `out` (one compact JSON object a line, flushed) until the input
-  // ends, a `quit` or the game asks to quit. Returns the exit status: always 0.
+  // ends, a `quit` or the game asks to quit; a line longer than ScriptCommand::kMaxLineLength is
+  // refused whole. Returns the exit status: 0, or kExitOutputLost as soon as a reply cannot be
+  // written (no further line is read then).
   int Run(std::istream& in, std::ostream& out);
 
   // Answers one line (without its line break): {"ok": true, ...} or {"ok": false, "error": ...}.

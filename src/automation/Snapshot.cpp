@@ -393,6 +393,11 @@ void Snapshot::Services(Json& s, const GameController* game) {
     s["shown"]["achievements"] = Shown(screens->achievements);
   }
   if (!services_) return;
+  // Continue's place, shown but not pressable, says why the last game cannot be continued or that
+  // nothing of this run will be kept.
+  if (const GameObject* notice = Control("Continue");
+      notice && notice->ActiveInHierarchy() && !notice->ui->pressable)
+    s["notice"] = notice->ui->text;
   Json& achievements = s["achievements"];
   for (const AchievementEntry& a : services_->Achievements())
     achievements.push_back({{"id", a.id}, {"steps", a.steps}, {"unlocked", a.unlocked}});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "level/InputLimits.h"
+#include "platform/Format.h"
 
 namespace holdline {
 
@@ -224,10 +225,11 @@ std::optional<JsonParseError> Parse(std::string_view text, BasicJson& out) {
 }  // namespace
 
 std::string ChildPath(std::string_view parent, std::string_view key) {
-  if (parent.empty()) return std::string(key);
+  // A key too long to repeat in a message is cut.
+  if (parent.empty()) return Excerpt(key);
   std::string path(parent);
   path += '.';
-  path += key;
+  path += Excerpt(key);
   return path;
 }
 

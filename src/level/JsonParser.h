@@ -19,7 +19,7 @@
 
 namespace holdline {
 
-// "parent.key", or "key" at the root.
+// "parent.key", or "key" at the root; a key too long to repeat in a message is cut (Excerpt).
 std::string ChildPath(std::string_view parent, std::string_view key);
 // "parent[index]".
 std::string IndexPath(std::string_view parent, size_t index);

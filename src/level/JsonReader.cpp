@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FilePath.h"
+#include "platform/Format.h"
+
 namespace holdline {
 
 namespace {
@@ -55,12 +58,13 @@ Json ParseJson(std::string_view text) {
   const size_t colon = message.find(": ", location == std::string::npos ? 0 : location);
   if (location != std::string::npos && colon != std::string::npos) {
     Fail(message.substr(location + at.size(), colon - location - at.size()),
-         "not valid JSON: " + message.substr(colon + 2));
+         "not valid JSON: " + Excerpt(message.substr(colon + 2)));
   }
-  Fail("", "not valid JSON: " + message);
+  Fail("", "not valid JSON: " + Excerpt(message));
 }
 
 std::string ReadTextFile(const std::string& path, size_t maxBytes) {
+  if (std::string problem = FilePathProblem(path); !problem.empty()) Fail("", "cannot be read: " + problem);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) Fail("", "cannot be read: it is a folder");
   std::ifstream in(path, std::ios::binary);
@@ -78,7 +82,7 @@ std::string ReadTextFile(const std::string& path, size_t maxBytes) {
 }
 
 std::string FormatError(std::string_view fileName, const JsonError& error) {
-  std::string message(fileName);
+  std::string message = Excerpt(fileName);
   message += ": ";
   if (!error.path.empty()) message += error.path + ": ";
   return message + error.problem;

@@ -13,6 +13,7 @@
 
 #include "level/InputLimits.h"
 #include "level/JsonReader.h"
+#include "platform/Format.h"
 
 namespace holdline {
 
@@ -287,10 +288,6 @@ static std::vector<Field<LevelData>> Fields(LevelData*) {
 // The cell a position falls in, rounded as the path search rounds it.
 static Cell CellOf(Vec2 position) {
   return {RoundHalfEven(position.x), RoundHalfEven(position.y)};
-}
-
-static std::string Quoted(std::string_view name) {
-  return '"' + std::string(name) + '"';
 }
 
 static std::string GridText() {

@@ -2,7 +2,7 @@
 // the same way, so both scenes are alike and every recorded tap lands where it landed:
 // - the main menu's Continue control, shown at start-up when a resume is offered and withdrawn
 //   for good once a game starts (the main menu goes); when the last unfinished game cannot be
-//   resumed here it shows why instead, and cannot be pressed;
+//   resumed here, or nothing of this run will be kept, it says so instead, and cannot be pressed;
 // - in the window, a Save replay control on the game-over and win panels, the fast-forward
 //   control on the HUD, and a notice across the top of the map, hidden until the game has
 //   something to tell the player (a text, so it covers nothing a finger could reach).
@@ -38,8 +38,9 @@ class AppControls {
   };
 
   // Builds the controls into the session's scene as `header` says (its front, whether Continue
-  // was offered). `unavailable`, when Continue is not offered: why the last unfinished game is not
-  // (empty: nothing to say). The session must outlive the controls.
+  // was offered). `unavailable`, when Continue is not offered: what Continue's place says instead
+  // (why the last unfinished game is not offered, or that nothing will be kept; empty: nothing).
+  // The session must outlive the controls.
   AppControls(GameSession& session, const ReplayHeader& header, Actions actions,
               const std::string& unavailable = {});
 

@@ -118,6 +118,9 @@ std::unique_ptr<RecordedGame> RecordedGame::Start(const Options& options, std::s
   GameSession& session = *game->session_;
   Scene& scene = session.scene();
   Database* db = options.inProfile ? session.profile().database() : nullptr;
+  // Said once in the log by the profile, and on the main menu here.
+  if (!session.profile().NotKept().empty())
+    game->unavailable_ = "Nothing will be kept: the profile cannot be written";
   if (db) {
     std::string unreadable;
     std::optional<Recording::Stored> latest = Recording::LatestPlayed(*db, scene.log(), unreadable);

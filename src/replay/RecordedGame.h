@@ -45,7 +45,9 @@ class RecordedGame {
 
   // Starts the session and its recording; Continue is shown when the profile's last game can be
   // resumed here, and a game that cannot (another build, level or front) is named in a log line.
-  // Nothing, with `error` set, when the session cannot start (a refused level file).
+  // A profile that keeps nothing (Profile::NotKept) is said on the main menu in Continue's place.
+  // Nothing, with `error` set, when the session cannot start (a refused level file, a profile in
+  // use by another process).
   static std::unique_ptr<RecordedGame> Start(const Options& options, std::string& error);
 
   // A resume under way: the unfinished game re-simulated a slice at a time, so a window can draw
@@ -136,7 +138,9 @@ class RecordedGame {
   std::unique_ptr<AppControls> controls_;
   std::unique_ptr<Recording> recording_;
   std::optional<Recording::Stored> offered_;  // the unfinished game Continue offers
-  std::string unavailable_;                   // why the last unfinished game is not offered, shortly
+  // The main menu's line in Continue's place: why the last unfinished game is not offered, or
+  // that nothing of this run will be kept, shortly.
+  std::string unavailable_;
   bool resumeRequested_ = false;
   bool live_ = true;  // false while re-simulating: the controls' actions then do nothing
   bool toldBroken_ = false;

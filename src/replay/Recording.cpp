@@ -68,6 +68,7 @@ std::unique_ptr<Recording> Recording::Continue(Database* db, Log& log, const Sto
   std::unique_ptr<Recording> r(new Recording(db, log, stored.header, markFrames));
   r->id_ = stored.id;
   r->events_ = std::move(events);
+  r->writtenEvents_ = r->events_.size();
   r->frames_ = r->writtenFrames_ = stored.frames;
   r->inGame_ = r->writtenInGame_ = r->storedInGame_ = stored.inGame;
   r->played_ = true;
@@ -205,14 +206,28 @@ void Recording::Append(const ReplayEvent& event) {
   if (event.frame > frames_) frames_ = event.frame;
   // Behind a hole, more inputs would only make the profile's copy look whole.
   if (!db_ || broken_) return;
-  // One statement on its own is committed as its own transaction.
-  insert_->Reset();
-  if (!insert_->Bind(1, id_) || !insert_->Bind(2, static_cast<int64_t>(event.frame)) ||
-      !insert_->Bind(3, EventLine(event)) || insert_->Step() != Database::Statement::StepResult::kDone) {
-    Break("an input of frame " + std::to_string(event.frame));
-    // An update of a row the profile has may get through where a new row did not.
-    WriteBroken(frames_, inGame_);
+  if (markFrames_ > 0) {
+    // The window writes each input as it comes: no command answers for them.
+    if (!WriteInputs()) {
+      Break("an input of frame " + std::to_string(event.frame));
+      // An update of a row the profile has may get through where a new row did not.
+      WriteBroken(frames_, inGame_);
+    }
+  } else if (events_.size() - writtenEvents_ >= kHeldInputs) {
+    Write(frames_, inGame_);
   }
+}
+
+bool Recording::WriteInputs() {
+  for (; writtenEvents_ < events_.size(); ++writtenEvents_) {
+    const ReplayEvent& event = events_[writtenEvents_];
+    // Outside a transaction, one statement is committed as its own.
+    insert_->Reset();
+    if (!insert_->Bind(1, id_) || !insert_->Bind(2, static_cast<int64_t>(event.frame)) ||
+        !insert_->Bind(3, EventLine(event)) || insert_->Step() != Database::Statement::StepResult::kDone)
+      return false;
+  }
+  return true;
 }
 
 void Recording::Mark(uint64_t frames, bool inGame) {
@@ -226,7 +241,9 @@ void Recording::Mark(uint64_t frames, bool inGame) {
 void Recording::Flush(uint64_t frames, bool inGame) {
   if (frames > frames_) frames_ = frames;
   inGame_ = inGame;
-  if (frames_ != writtenFrames_ || inGame != writtenInGame_ || (inGame && !played_)) Write(frames_, inGame);
+  if (frames_ != writtenFrames_ || inGame != writtenInGame_ || (inGame && !played_) ||
+      writtenEvents_ < events_.size())
+    Write(frames_, inGame);
 }
 
 void Recording::Write(uint64_t frames, bool inGame) {
@@ -237,8 +254,15 @@ void Recording::Write(uint64_t frames, bool inGame) {
   }
   writtenFrames_ = frames;
   writtenInGame_ = inGame;
-  if (db_ && !StoreMark(frames, inGame)) {
-    Break("the recording's frame count");
+  if (!db_) return;
+  // The held inputs go in the count's transaction: the profile never counts a frame whose input
+  // it lacks, and a failed write leaves it as it was before this one, without a hole.
+  std::optional<Database::Transaction> transaction;
+  if (writtenEvents_ < events_.size()) transaction.emplace(*db_);
+  bool written = WriteInputs() && StoreMark(frames, inGame);
+  if (transaction) written = written ? transaction->Commit() : false;
+  if (!written) {
+    Break("the recording's inputs and frame count up to frame " + std::to_string(frames));
     retryAt_ = frames + retryFrames_;
   }
 }

@@ -1,6 +1,9 @@
 // The recording of one process's play, kept in the profile database as it happens: the header at
-// start-up, then each input in a write of its own, so a process killed at any moment loses
-// nothing the player did. A recording without a database is kept in memory only.
+// start-up, then the inputs, so a process killed at any moment loses nothing the player did. The
+// window writes each input as it comes; a headless run holds a command's inputs and writes them
+// at Flush, before the command is answered (at most kHeldInputs wait), since its frames run back
+// to back and a write each would cost more than the frame. The database's commits do not wait for
+// the disk. A recording without a database is kept in memory only.
 //
 // A write that fails (a full disk) breaks the recording: the profile's copy now lacks something
 // the game depended on, and playing it again would give another game. From then on no input
@@ -31,8 +34,10 @@ class Recording {
  public:
   // Frames between two writes of the frame count while nothing else is written, in the window: a
   // process killed in between resumes at most this many frames early. (Headless runs write it when
-  // told, at Flush: a write waits for the disk, and a long run of frames would wait for each.)
+  // told, at Flush: their frames run back to back, and a write for each would cost more than it.)
   static constexpr uint64_t kMarkFrames = 60;
+  // Inputs a headless run holds at most before it writes them with the frame count.
+  static constexpr size_t kHeldInputs = 60;
 
   // What the profile holds of a recording.
   struct Stored {
@@ -44,7 +49,8 @@ class Recording {
   };
 
   // Starts a recording of `header` in `db` (null: in memory only), which must outlive it. Mark
-  // writes the frame count every `markFrames` frames (0: only when a game starts or ends).
+  // writes the frame count every `markFrames` frames (0: only when a game starts or ends, and the
+  // inputs are then held until Flush).
   static std::unique_ptr<Recording> Start(Database* db, Log& log, ReplayHeader header, uint64_t markFrames);
   // Goes on with `stored`, whose inputs are `events`, from its last frame; `pointer` and `held`
   // are the pointer as the scene has it now.
@@ -75,7 +81,7 @@ class Recording {
   // `frames` frames have run and a game is or is not under way; written when that changed and
   // every `markFrames` frames.
   void Mark(uint64_t frames, bool inGame);
-  // As Mark, written now (before the process may wait for a long time).
+  // As Mark, written now with every input held (before the process may wait for a long time).
   void Flush(uint64_t frames, bool inGame);
   // Removes this recording from the profile: its process gave way to a resumed game.
   void Discard();
@@ -99,6 +105,8 @@ class Recording {
   Recording(Database* db, Log& log, ReplayHeader header, uint64_t markFrames);
   bool Prepare();
   void Append(const ReplayEvent& event);
+  // Writes the inputs the profile does not have yet; false at the first that fails.
+  bool WriteInputs();
   void Write(uint64_t frames, bool inGame);
   // Writes the mark row; false when the profile refused it.
   bool StoreMark(uint64_t frames, bool inGame);
@@ -113,6 +121,7 @@ class Recording {
   uint64_t markFrames_;
   int64_t id_ = 0;
   std::vector<ReplayEvent> events_;
+  size_t writtenEvents_ = 0;  // events_ before this one are in the profile
   std::optional<Database::Statement> insert_;
   std::optional<Database::Statement> mark_;
   uint64_t frames_ = 0;

@@ -5,6 +5,8 @@
 
 #include "level/InputLimits.h"
 #include "level/JsonReader.h"
+#include "platform/AtomicFile.h"
+#include "platform/Format.h"
 #include "replay/ContentHash.h"
 
 namespace holdline {
@@ -363,15 +365,7 @@ Loaded<Replay> ReadReplayFile(const std::string& path) {
 }
 
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error) {
-  const std::string text = ReplayText(replay);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, ReplayText(replay), error);
 }
 
 }  // namespace holdline

@@ -97,9 +97,12 @@ Loaded<ReplayEvent> ParseEventLine(std::string_view line, std::string_view where
 // and hashes must match the lines above it and whose frame count must reach the last input.
 // `fileName` names it in the error.
 Loaded<Replay> ParseReplay(std::string_view text, std::string_view fileName);
-// Reads the file at `path`; an unreadable file is an error naming the path.
+// Reads the file at `path`; an unreadable file (or a path holding a NUL byte) is an error naming
+// the path.
 Loaded<Replay> ReadReplayFile(const std::string& path);
-// Writes the file (replacing one that is there); false with `error` set when it cannot.
+// Writes the file (replacing one that is there), all of it or nothing (see WriteFileAtomically);
+// false with `error` set when it cannot (a path holding a NUL byte is refused before anything is
+// written).
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error);
 
 }  // namespace holdline

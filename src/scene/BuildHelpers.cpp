@@ -42,6 +42,7 @@ GameObject& EffectTemplate(Scene& scene, std::string name, ObjectId parent, cons
   o.particles = ParticleEmitter{};
   o.particles->effect = effect;
   o.particles->color = color;
+  o.particles->sortingLayer = "Effect";
   o.SetLocalScale({size, size, 1.0f});
   return o;
 }

@@ -16,14 +16,17 @@ class GameController;
 class Scene;
 struct Look;
 
-inline constexpr float kHudHeight = 110.0f;    // pixels
-inline constexpr float kShopHeight = 130.0f;   // pixels kept free at the bottom for the shop row
-inline constexpr float kIconSpacing = 1.0f;    // world units between two icons of the wave strip
-inline constexpr float kIconSize = 0.7f;       // world units
-inline constexpr float kCameraDepth = -10.0f;  // the camera looks along +z from here
+inline constexpr float kHudHeight = 110.0f;     // pixels
+inline constexpr float kShopHeight = 130.0f;    // pixels kept free at the bottom for the shop row
+inline constexpr float kShopBarHeight = 80.0f;  // of those, the shop's own bar at the very bottom
+inline constexpr float kStripHeight = 80.0f;    // pixels of the wave strip's band under the HUD
+inline constexpr float kIconSpacing = 1.0f;     // world units between two icons of the wave strip
+inline constexpr float kIconSize = 0.7f;        // world units
+inline constexpr float kCameraDepth = -10.0f;   // the camera looks along +z from here
 
 inline constexpr Color kPanelColor{0.09f, 0.11f, 0.15f, 1.0f};
 inline constexpr Color kHudColor{0.08f, 0.1f, 0.13f, 1.0f};
+inline constexpr Color kStripColor{0.11f, 0.13f, 0.17f, 1.0f};
 inline constexpr Color kButtonColor{0.85f, 0.87f, 0.9f, 1.0f};
 inline constexpr Color kLightText{0.95f, 0.95f, 0.95f, 1.0f};
 inline constexpr Color kProgressColor{0.45f, 0.9f, 0.4f, 1.0f};
@@ -41,7 +44,8 @@ Sprite LookSprite(const Look& look, const std::string& sortingLayer, float units
 GameObject& BodyTemplate(Scene& scene, std::string name, std::string tag, const Look& look,
                          const std::string& sortingLayer, const ColliderDesc& body);
 
-// A particle effect template under `parent` (null: a root), `size` across before its own scale.
+// A particle effect template under `parent` (null: a root), `size` across before its own scale,
+// drawn on the sorting layer "Effect".
 GameObject& EffectTemplate(Scene& scene, std::string name, ObjectId parent, const char* effect, Color color,
                            float size);
 

@@ -174,6 +174,14 @@ GameScene BuildGame(Scene& scene, const LevelData& level, const ServicesConfig& 
   GameScene out;
   scene.SetSortingLayers(
       {"Ground", "Scenery", "Marker", "Tower", "Enemy", "Bullet", "Effect", "Text", "Hud"});
+  // The map shows between the shop's bar and the wave strip, the strip in its own band under the
+  // HUD: nothing of the field is drawn over either.
+  const Vec2 screen = scene.camera().screen;
+  const ScreenRect field{0.0f, kShopBarHeight, screen.x,
+                         screen.y - kHudHeight - kStripHeight - kShopBarHeight};
+  for (const char* layer : {"Ground", "Scenery", "Marker", "Tower", "Enemy", "Bullet", "Effect", "Text"})
+    scene.SetLayerClip(layer, field);
+  scene.SetLayerClip("Hud", {0.0f, screen.y - kHudHeight - kStripHeight, screen.x, kStripHeight});
   out.camera = MainCamera(scene, level.cameraDrag);
 
   const MapObjects map = BuildMap(scene, level.map);

@@ -21,19 +21,18 @@ void BuildWaveStrip(Scene& scene, ObjectId camera, GameController& game, const G
   GameObject& frame = scene.Create("waveStrip", camera);
   // Under the HUD bar, the current wave's icon a little left of the centre.
   frame.SetLocalPosition(
-      {-1.5f * kIconSpacing, halfHeight - (kHudHeight + 40.0f) / pixelsPerUnit, -kCameraDepth});
+      {-1.5f * kIconSpacing, halfHeight - (kHudHeight + kStripHeight * 0.5f) / pixelsPerUnit, -kCameraDepth});
   const float scale = 1.0f / StripUnitsPerWorldUnit(data.enemyTilesStep);
   frame.SetLocalScale({scale, scale, 1.0f});
   GameObject& strip = scene.Create("enemyTiles", frame.id());
   game.enemyTiles = strip;
-  // A band behind the icons across the view, so they read as part of the HUD and not as enemies
-  // walking in from the spawn point below them.
+  // The strip's own band across the view, under the HUD: the field is clipped below it.
   GameObject& band = scene.Create("waveStripBand", camera);
   band.SetLocalPosition({0.0f, frame.LocalPosition().y, -kCameraDepth});
   // From the HUD's lower edge down as far again below the icons' centre.
-  band.SetLocalScale({data.fixWidth, 80.0f / pixelsPerUnit, 1.0f});
+  band.SetLocalScale({data.fixWidth, kStripHeight / pixelsPerUnit, 1.0f});
   band.sprite = Sprite{};
-  band.sprite->color = WithAlpha(kHudColor, 0.75f);
+  band.sprite->color = kStripColor;
   band.sprite->sortingLayer = "Hud";
   band.sprite->order = -1;
   band.sprite->pixelsPerUnit = 4.0f;

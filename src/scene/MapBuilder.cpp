@@ -20,6 +20,9 @@ namespace {
 // A hidden particle effect over an enemy template, shown while a slow-down (freeze, bash) is on.
 ObjectRef EffectChild(GameObject& enemy, const char* name, const char* effect, float size, Color color) {
   GameObject& child = EffectTemplate(enemy.scene(), name, enemy.id(), effect, color, size);
+  // Among the enemies, over their bodies and under their health bars.
+  child.particles->sortingLayer = "Enemy";
+  child.particles->order = 1;
   child.SetActive(false);
   return child;
 }

@@ -78,7 +78,7 @@ void BuildUpgradeMenu(const UiMaker& ui) {
 void BuildShop(const UiMaker& ui, const TowerButtonData& buttons) {
   GameController& game = ui.game();
   // The band: the shop row at the bottom and the characteristics line over it.
-  constexpr float kSlotHeight = 74.0f;
+  constexpr float kSlotHeight = kShopBarHeight - 6.0f;
   constexpr float kLineHeight = kShopHeight - kSlotHeight - 8.0f;
   const float width = ui.scene().camera().screen.x;
   using G = GameController;

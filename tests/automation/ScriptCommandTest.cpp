@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Format.h"
+
 namespace holdline {
 namespace {
 
@@ -57,6 +59,27 @@ TEST(ScriptCommand, RefusesBadLinesWithAMessageNamingTheProblem) {
     EXPECT_FALSE(r) << c.line;
     EXPECT_NE(r.error.find(c.error), std::string::npos) << c.line.substr(0, 80) << "\n  gave: " << r.error;
   }
+}
+
+TEST(ScriptCommand, AnErrorQuotesOnlyTheStartOfAHugeTokenAndSaysHowLongItIs) {
+  const std::string huge(500'000, 'q');
+  const std::string cut = "\u2026\" (500000 bytes)";
+  const BadLine cases[] = {
+      {"{\"cmd\":\"" + huge + "\"}", "unknown command \"qqq"},
+      {"{\"cmd\":\"state\",\"" + huge + "\":1}", "unknown field \"qqq"},
+      {"{\"cmd\":\"advance\",\"seconds\":1,\"" + huge + "\":1,\"" + huge + "\":2}", "given twice"},
+      {"{\"cmd\":\"key\",\"key\":\"" + huge + "\"}", "key: want \"back\""},
+      {"{\"cmd\":\"state\",\"" + huge, "not JSON"},
+  };
+  for (const BadLine& c : cases) {
+    const ScriptCommandResult r = ParseScriptCommand(c.line);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error.substr(0, 300);
+    EXPECT_LT(r.error.size(), 2 * kExcerptBytes) << r.error.substr(0, 300);
+    EXPECT_NE(r.error.find("\u2026"), std::string::npos) << r.error.substr(0, 300);
+    EXPECT_NE(r.error.find("bytes)"), std::string::npos) << r.error.substr(0, 300);
+  }
+  EXPECT_NE(ParseScriptCommand(cases[0].line).error.find(cut), std::string::npos);
 }
 
 TEST(ScriptCommand, ReadsEveryCommandsFields) {

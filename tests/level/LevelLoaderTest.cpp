@@ -15,6 +15,7 @@
 
 #include "level/EmbeddedData.h"
 #include "level/InputLimits.h"
+#include "platform/Format.h"
 
 namespace holdline {
 namespace {
@@ -398,6 +399,17 @@ TEST(LevelLoader, RefusesBrokenJsonWithItsLocation) {
   for (const auto& c : cases) EXPECT_EQ(LoadLevel("broken.json", c.text).error, c.error) << c.text;
 }
 
+TEST(LevelLoader, AHugeKeyOrTokenIsQuotedOnlyInPartWithItsLength) {
+  const std::string huge(300'000, 'k');
+  const std::string cut = std::string(kExcerptBytes, 'k') + "\u2026 (300000 bytes)";
+  EXPECT_EQ(LoadLevel("huge.json", Changed([&](Json& level) { level["waves"][0][huge] = 1; })).error,
+            "huge.json: waves[0]." + cut + ": unknown key");
+  const std::string error = LoadLevel("huge.json", "{\"waves\": \"" + huge).error;
+  EXPECT_EQ(error.rfind("huge.json: line 1, column 300012: not valid JSON: ", 0), 0u) << error.substr(0, 300);
+  EXPECT_LT(error.size(), 2 * kExcerptBytes) << error.substr(0, 300);
+  EXPECT_NE(error.find("bytes)"), std::string::npos) << error.substr(0, 300);
+}
+
 TEST(LevelLoader, RefusesNestingDeeperThanAnyLevelNeeds) {
   const std::string deep = "{\"waves\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
   std::string path = "waves";
@@ -431,6 +443,11 @@ TEST(LevelLoader, LoadsFilesAndNamesAnUnreadableOne) {
   }
   const LoadResult loaded = LoadLevelFile(path.string());
   EXPECT_TRUE(loaded) << loaded.error;
+  // The system would read the path only up to the NUL, and so open the level beside it.
+  const std::string nul = path.string() + std::string("\0.txt", 5);
+  EXPECT_EQ(LoadLevelFile(nul).error, nul + ": cannot be read: the path holds a NUL byte (byte " +
+                                          std::to_string(path.string().size() + 1) +
+                                          "), which no file name can");
   std::filesystem::remove(path);
   EXPECT_EQ(LoadLevelFile(path.string()).error,
             path.string() + ": cannot be read: No such file or directory");

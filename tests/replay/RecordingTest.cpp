@@ -1,6 +1,7 @@
-// The recording in the profile: what of a frame's input is kept, that it is in the database the
-// moment it happens (a process killed right after loses none of it), and which recording the
-// profile offers as the last one played.
+// The recording in the profile: what of a frame's input is kept, that the window's is in the
+// database the moment it happens (a process killed right after loses none of it) and a headless
+// run's before its command is answered, and which recording the profile offers as the last one
+// played.
 #include "replay/Recording.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ class RecordingTest : public ::testing::Test {
   std::unique_ptr<Database> db;
 };
 
-TEST_F(RecordingTest, KeepsWhatReachesTheGameAndWritesEachInputAtOnce) {
-  auto r = Recording::Start(db.get(), log, Header(1), 0);
+TEST_F(RecordingTest, KeepsWhatReachesTheGameAndTheWindowWritesEachInputAtOnce) {
+  auto r = Recording::Start(db.get(), log, Header(1), Recording::kMarkFrames);
   FrameInput hover = FrameInput::Move({10, 10});
   FrameInput pause;
   pause.appPaused = true;
@@ -94,6 +95,45 @@ TEST_F(RecordingTest, KeepsWhatReachesTheGameAndWritesEachInputAtOnce) {
   ASSERT_EQ(Stored(r->id()).size(), expected.size() + 2);
   EXPECT_EQ(Stored(r->id()).back().speed, 1);
   EXPECT_EQ(r->events(), Stored(r->id()));
+}
+
+TEST_F(RecordingTest, AHeadlessRunWritesItsInputsByFlushAndNeverCountsAFrameWhoseInputItLacks) {
+  auto r = Recording::Start(db.get(), log, Header(1), 0);
+  uint64_t frame = 0;
+  // Frames as the scene runs them: the mark of the frames run so far, then the frame's input.
+  auto run = [&](FrameInput in, bool inGame) {
+    ++frame;
+    r->Mark(frame - 1, inGame);
+    r->Input(frame, in);
+  };
+  auto latest = [&] {
+    std::string error;
+    std::optional<Recording::Stored> stored = Recording::LatestPlayed(*db, log, error);
+    EXPECT_TRUE(stored) << error;
+    return stored.value_or(Recording::Stored{});
+  };
+  run(FrameInput::Down({1, 1}), false);
+  run(FrameInput::Up({1, 1}), false);
+  EXPECT_TRUE(Stored(r->id()).empty()) << "held while the command runs";
+  run({}, true);  // the tap started a game: the count is written, and the inputs before it with it
+  EXPECT_EQ(Stored(r->id()).size(), 2u);
+
+  run(FrameInput::Down({2, 2}), true);
+  for (int i = 0; i < 9; ++i) run(FrameInput::Move({2, 3}), true);
+  EXPECT_EQ(Stored(r->id()).size(), 2u);
+  r->Flush(frame, true);  // the command is answered
+  EXPECT_EQ(Stored(r->id()), r->events());
+  EXPECT_EQ(latest().frames, frame);
+
+  // A long drag writes as it goes; killed mid-command, the profile holds a prefix of it whose
+  // count is its last written input: a resume plays those inputs and stops there.
+  const size_t before = r->events().size();
+  for (size_t i = 0; i < 2 * Recording::kHeldInputs + 5; ++i) run(FrameInput::Move({2, 4}), true);
+  r.reset();
+  Open();
+  const std::vector<ReplayEvent> stored = Stored(latest().id);
+  ASSERT_EQ(stored.size(), before + 2 * Recording::kHeldInputs);
+  EXPECT_EQ(latest().frames, stored.back().frame);
 }
 
 TEST_F(RecordingTest, TheLastPlayedRecordingIsOfferedWithTheFramesItReached) {
@@ -208,6 +248,7 @@ TEST_F(RecordingTest, AnUnreadableRowIsNamedNotTrusted) {
   auto r = Recording::Start(db.get(), log, Header(1), 0);
   r->Flush(5, true);
   r->Input(6, FrameInput::Down({1, 1}));
+  r->Flush(6, true);
   ASSERT_TRUE(db->Execute("UPDATE recording_inputs SET line = '{\"frame\":6,\"down\":1}'"));
   std::string error;
   EXPECT_FALSE(Recording::Inputs(*db, r->id(), error));

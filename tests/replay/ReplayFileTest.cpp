@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "level/EmbeddedData.h"
+#include "platform/FileSizeLimit.h"
+#include "session/TempDir.h"
 
 namespace holdline {
 namespace {
@@ -209,6 +212,46 @@ TEST(ReplayFileTest, AFileThatCannotBeReadWhollyIsNamedWithWhy) {
             "/nonexistent/dir/r.jsonl: cannot be read: No such file or directory");
   // Endless: refused at the limit, never held whole.
   EXPECT_EQ(ReadReplayFile("/dev/zero").error, "/dev/zero: larger than 33554432 bytes: not read");
+}
+
+TEST(ReplayFileTest, AFailedSaveOnAFullDiskKeepsTheReplayThatWasThere) {
+  std::string error;
+  std::unique_ptr<TempDir> dir = TempDir::Make("holdline-replay-file-", error);
+  ASSERT_TRUE(dir) << error;
+  const std::string file = dir->Path() + "/game.jsonl";
+  ASSERT_TRUE(WriteReplayFile(file, Sample(), error)) << error;
+  Replay longer = Sample();
+  for (uint64_t frame = 10; frame < 400; ++frame) {
+    ReplayEvent e;
+    e.frame = frame;
+    e.input.pointer = Vec2{1.0f, static_cast<float>(frame)};
+    longer.events.push_back(e);
+  }
+  {
+    test::FileSizeLimit full(ReplayText(Sample()).size() + 100);
+    EXPECT_FALSE(WriteReplayFile(file, longer, error));
+  }
+  EXPECT_EQ(error.rfind("cannot write " + file + ": ", 0), 0u) << error;
+  const Loaded<Replay> kept = ReadReplayFile(file);
+  ASSERT_TRUE(kept) << kept.error;
+  EXPECT_EQ(kept.value->events, Sample().events);
+}
+
+TEST(ReplayFileTest, APathHoldingANulIsRefusedAndNamesNoOtherFile) {
+  // The system would read both paths only up to the NUL: the file that is there.
+  const std::string path = (std::filesystem::temp_directory_path() / "holdline-nul-test.jsonl").string();
+  std::string error;
+  ASSERT_TRUE(WriteReplayFile(path, Sample(), error)) << error;
+  const std::string nul = path + std::string("\0.bak", 5);
+  const std::string why =
+      "the path holds a NUL byte (byte " + std::to_string(path.size() + 1) + "), which no file name can";
+  EXPECT_EQ(ReadReplayFile(nul).error, nul + ": cannot be read: " + why);
+  Replay other = Sample();
+  other.result.score = 7;
+  EXPECT_FALSE(WriteReplayFile(nul, other, error));
+  EXPECT_EQ(error, "cannot write " + nul + ": " + why);
+  EXPECT_EQ(ReadReplayFile(path).value->result.score, Sample().result.score);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ TEST_F(ResumeTest, AGameOfAnotherBuildLevelOrFrontIsNotOfferedAndTheMenuAndTheLo
     EXPECT_FALSE(next->game->ContinueOffered()) << c.what;
     EXPECT_TRUE(Logged(*next, "[replay] the unfinished game cannot be continued: " + c.why)) << c.what;
     EXPECT_EQ(MenuSays(*next), c.label) << c.what;
+    EXPECT_EQ(next->State()["notice"], c.label) << "the protocol shows it too";
     // Gone with the main menu, as Continue goes.
     next->SendAll({R"({"cmd":"press","control":"NewGame"})", R"({"cmd":"advance","seconds":1.5})",
                    R"({"cmd":"press","control":"Pause"})", R"({"cmd":"press","control":"MainMenu"})",

@@ -22,6 +22,7 @@ class WindowReplayTest : public ReplayTest {
     std::string error;
     FrontEndOptions options;
     options.window.vsync = false;
+    options.window.unseen = true;
     options.audio = false;
     front = FrontEnd::Open(options, frontLog, error);
     EXPECT_TRUE(front) << error;
