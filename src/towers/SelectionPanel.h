@@ -26,7 +26,7 @@ class TowerController;
 class SelectionPanel : public BehaviourOf<SelectionPanel> {
  public:
   // Screen bands of the panel and of the bar, in logical pixels from the bottom edge.
-  static constexpr float kBottom = 220.0f;     // the full panel's lower edge above the shop
+  static constexpr float kBottom = 220.0f;  // the full panel's lower edge above the shop
   static constexpr float kBarHeight = 56.0f;
 
   ObjectRef bar;            // the folded form: a button under the HUD
