@@ -440,7 +440,8 @@ void Snapshot::Guide(Json& s, const GameController* game) {
   if (const WaveGuide* guide = o.Get<WaveGuide>()) {
     if (guide->CardWave() >= 0)
       out["card"] = {{"wave", guide->CardWave() + 1}, {"text", TextOf(guide->card)}};
-    if (Shown(guide->banner)) out["banner"] = TextOf(guide->banner);
+    // Only the warnings: a toast answers the game services, which a re-simulation keeps muted.
+    if (!guide->Warning().empty()) out["banner"] = guide->Warning();
   }
   if (const PlacementGhost* ghost = o.Get<PlacementGhost>(); ghost && ghost->Cell() && ghost->Kind()) {
     const TowerController& kind = *ghost->Kind();

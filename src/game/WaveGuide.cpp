@@ -39,6 +39,11 @@ void WaveGuide::TapIcon(int wave) {
   pinned_ = pinned_ == wave ? -1 : wave;
 }
 
+void WaveGuide::Toast(const std::string& text) {
+  toast_ = text;
+  toastUntil_ = scene().time().UnscaledTime() + kToastSeconds;
+}
+
 void WaveGuide::OnFrame() {
   if (!game_.Get()) return;
   FollowIcons();
@@ -101,15 +106,17 @@ void WaveGuide::ShowBanner() {
   if (!b || !b->ui) return;
   const GameController& g = *game_.Get();
   const int coming = g.currentWave + 1;
-  bool shown = false;
+  warning_.clear();
   // The waves run once the start control is gone; until then no wave has a clock.
   if (!GameController::IsShown(g.startButton) && coming < static_cast<int>(notes.size())) {
     const float remaining = g.waveWait + g.WaveStartTime() - scene().time().Time();
-    const std::string& warning = notes[static_cast<size_t>(coming)].warning;
-    shown = !warning.empty() && remaining > 0.0f && remaining <= kWarningSeconds;
-    if (shown && b->ui->text != warning) b->ui->text = warning;
+    if (remaining > 0.0f && remaining <= kWarningSeconds)
+      warning_ = notes[static_cast<size_t>(coming)].warning;
   }
-  SetShownIfNeeded(b, shown);
+  const bool toast = !toast_.empty() && scene().time().UnscaledTime() < toastUntil_;
+  const std::string& text = toast ? toast_ : warning_;
+  if (!text.empty() && b->ui->text != text) b->ui->text = text;
+  SetShownIfNeeded(b, !text.empty());
 }
 
 void WaveGuide::ShowNext() {

@@ -29,6 +29,7 @@ struct WaveNote {
 class WaveGuide : public BehaviourOf<WaveGuide> {
  public:
   static constexpr float kWarningSeconds = 3.0f;
+  static constexpr double kToastSeconds = 3.0;
 
   std::vector<WaveNote> notes;         // one per wave, in playing order
   std::vector<ObjectRef> iconButtons;  // one per wave: UI buttons kept over the strip's icons
@@ -43,6 +44,10 @@ class WaveGuide : public BehaviourOf<WaveGuide> {
   void TapIcon(int wave);
   // Closes a pinned card.
   void Unpin() { pinned_ = -1; }
+  // Shows `text` on the banner for kToastSeconds of unscaled time, before any warning.
+  void Toast(const std::string& text);
+  // The warning the banner shows now; empty for none (a toast is no warning).
+  const std::string& Warning() const { return warning_; }
   // The wave whose card is shown; -1 for none.
   int CardWave() const { return shown_; }
 
@@ -56,6 +61,9 @@ class WaveGuide : public BehaviourOf<WaveGuide> {
 
   Ref<GameController> game_;
   std::optional<Vec2> releasedAt_;  // where the pointer was let go last
+  std::string warning_;
+  std::string toast_;
+  double toastUntil_ = 0.0;  // unscaled time
   int pinned_ = -1;
   int shown_ = -1;
 };

@@ -206,6 +206,7 @@ GameScene BuildGame(Scene& scene, const LevelData& level, const ServicesConfig& 
   BuildShop(ui, level.towerButton);
   BuildMenus(ui, audio);
   BuildServicesPanels(ui, gps.achievements.size());
+  DescribeAchievements(ui, services, level);
   BuildMenuFade(ui);
   BuildGuides(ui, level);
 

@@ -3,6 +3,7 @@
 // the wave strip's counts, cards and banners, the placement ghost and the end-of-game summary.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,44 @@ TEST_F(ScriptGuideTest, HowToPlayTellsTheRulesAndTheLevelsTowersAndEnemiesOverTh
   Press("CloseHowToPlay");
   EXPECT_EQ(State()["guide"]["howToPlay"], false);
   Press("NewGame");
+}
+
+TEST_F(ScriptGuideTest, AnUnlockDuringPlayShowsAToastAndTheScreenSaysHowEachIsEarnedAndHowFar) {
+  StartSession({}, true);
+  Press("NewGame");
+  Advance(1.5);
+  Game().ChangeMoney(1000);
+  Build("Gun", {{0, 6}});
+  Back();
+  Tap({0, 6});
+  const GameObject* banner = Named("waveBanner");
+  // Upgraded to its top level, each upgrade once the last is done.
+  for (int i = 0; i < 120 && State()["towers"][0]["level"] < 4; ++i) {
+    if (State()["upgradeButtonPressable"] == true) Press("Upgrade");
+    Advance(0.5);
+    if (State()["towers"][0]["level"] == 4) break;
+  }
+  ASSERT_EQ(State()["towers"][0]["level"], 4);
+  Advance(0.1);
+  EXPECT_TRUE(banner->ActiveInHierarchy());
+  EXPECT_EQ(banner->ui->text, "Achievement unlocked: Top level");
+  EXPECT_TRUE(State()["guide"]["banner"].is_null()) << "a toast is no warning";
+  Advance(3.1);
+  EXPECT_FALSE(banner->ActiveInHierarchy());
+
+  Press("Pause");
+  Press("MainMenu");
+  Advance(1.5);
+  Press("Achievements");
+  std::vector<std::string> rows;
+  for (ObjectId id : scene().Objects())
+    if (const GameObject* o = scene().Get(id); o && o->ui && o->name() == "row" && o->ActiveInHierarchy())
+      rows.push_back(o->ui->text);
+  auto has = [&](const std::string& row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); };
+  EXPECT_TRUE(has("Top level: unlocked\nBring a tower to its top level"));
+  EXPECT_TRUE(has("Top for all: 167 / 1000\nBring every tower kind to its top level: 1 of 6 tower kinds"));
+  EXPECT_TRUE(has("1000 points: 0 / 1000\nScore 1000 points over all your games"));
+  EXPECT_TRUE(has("Flawless victory: locked\nWin a game without losing a life"));
 }
 
 }  // namespace
