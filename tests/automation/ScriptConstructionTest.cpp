@@ -14,20 +14,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Point(Vec2 p) {
-  return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
-}
-
 class ScriptConstructionTest : public ScriptTest {
  protected:
   void SetUp() override { StartSession(); }
-  Json Tap(Vec2 at) {
-    return Send(R"({"cmd":"tap","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
-  }
-  Json Drag(Vec2 from, Vec2 to, double seconds) {
-    return Send(R"({"cmd":"drag","from":)" + Point(from) + R"(,"to":)" + Point(to) + R"(,"seconds":)" +
-                std::to_string(seconds) + "}");
-  }
   std::vector<std::string> Log() { return Send(R"({"cmd":"log"})")["lines"].get<std::vector<std::string>>(); }
 
   static const Json* MarkerAt(const Json& s, Vec2 cell) {

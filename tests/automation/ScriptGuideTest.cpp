@@ -15,10 +15,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Point(Vec2 p) {
-  return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
-}
-
 class ScriptGuideTest : public ScriptTest {
  protected:
   void SetUp() override {
@@ -28,13 +24,6 @@ class ScriptGuideTest : public ScriptTest {
   }
   Scene& scene() { return session->scene(); }
   GameController& Game() { return *scene().FindWithTag("GameController")->Get<GameController>(); }
-  Json Tap(Vec2 at) {
-    return Send(R"({"cmd":"tap","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
-  }
-  Json Drag(Vec2 from, Vec2 to, double seconds) {
-    return Send(R"({"cmd":"drag","from":)" + Point(from) + R"(,"to":)" + Point(to) + R"(,"seconds":)" +
-                std::to_string(seconds) + "}");
-  }
   Json Back() { return Send(R"({"cmd":"key","key":"back"})"); }
   float CameraY() { return State()["camera"]["y"].get<float>(); }
   // The map as far down as it scrolls: the zone's lowest rows in view.
