@@ -97,6 +97,9 @@ TEST_F(ScriptGuideTest, WhileTheMapScrollsThePanelFoldsIntoABarNamingTheTower) {
 }
 
 TEST_F(ScriptGuideTest, EscapeClosesTheZoneThenTheSelectionAndPausesOnlyWhenNothingIsOpen) {
+  // Before the start it has nothing to close and nothing running to pause.
+  Back();
+  EXPECT_FALSE(State()["shown"]["pauseMenu"]);
   Press("Start");
   Build("Gun", {{0, 6}});
   Back();
