@@ -26,7 +26,10 @@ void FirstGameHint::OnFrame() {
   GameObject* t = text.Get();
   const GameController* g = game_.Get();
   if (!t || !g) return;
-  const bool shown = scene().settings().GetInt(kHintKey, 0) == 0 && !GameController::IsShown(g->mainMenu);
+  // Not while the zone is open: its markers are what the hint pointed at, and the hint's band
+  // must not take a tap meant for one.
+  const bool shown = scene().settings().GetInt(kHintKey, 0) == 0 && !GameController::IsShown(g->mainMenu) &&
+                     g->Markers().empty();
   if (t->ActiveSelf() != shown) t->SetActive(shown);
 }
 

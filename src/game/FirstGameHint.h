@@ -1,6 +1,6 @@
 // The one-line hint over the map in the first game on a fresh profile: how to build, until the
-// player's first tower stands. The profile then keeps that it was learnt (kHintKey), so the hint
-// never comes back.
+// player's first tower stands (hidden while the construction zone is open). The profile then keeps that it
+// was learnt (kHintKey), so the hint never comes back.
 //
 // Sits on the game controller's object; it changes nothing of the game.
 #pragma once

@@ -294,6 +294,10 @@ TEST_F(ScriptGuideTest, TheGameOverPanelSumsUpWhatHappenedAndARestartCountsAfres
 
 TEST_F(ScriptGuideTest, TheFirstGameOfAProfileHintsHowToBuildUntilItsFirstTowerAndNeverAgain) {
   EXPECT_EQ(State()["guide"]["hint"], "Choose a tower below, then tap a free cell to build it.");
+  Press("Shop:Gun");
+  EXPECT_TRUE(State()["guide"]["hint"].is_null()) << "out of the markers' way";
+  Back();
+  EXPECT_FALSE(State()["guide"]["hint"].is_null()) << "back while no tower stands";
   Build("Gun", {{0, 6}});
   Json s = State();
   EXPECT_TRUE(s["guide"]["hint"].is_null());
