@@ -75,17 +75,24 @@ int RunWindow(RecordedGame::Options options, std::ostream& err) {
     err << "holdline: " << error << '\n';
     return kExitNoWindow;
   }
+  bool resumed = false;
   for (;;) {
     int status = 0;
     {
       WindowGame window(game->session(), *front);
-      window.SetSpeed(game->Speed());
+      // A resumed game goes on at its own speed; a new one at the player's last (the window
+      // starts there) and its recording learns it.
+      if (resumed)
+        window.SetSpeed(game->Speed());
+      else
+        game->SpeedChanged(front->speed());
       window.onSpeedChanged = [&game](int speed) { game->SpeedChanged(speed); };
       status = window.Run();
     }
     game->Flush();
     if (!game->ResumeRequested()) return status;
     game = ResumeScreen::Resume(*front, std::move(game), error);
+    resumed = game != nullptr;
     if (!game) {
       if (error.empty()) return 0;  // the window was closed while the game was being resumed
       err << "holdline: the unfinished game cannot be resumed: " << error << '\n';

@@ -35,6 +35,8 @@ class GameServicesScreens {
   virtual void ShowLeaderboard(const std::vector<ScoreEntry>& best) = 0;
   // Every achievement of the game, in the order the game's set-up lists them.
   virtual void ShowAchievements(const std::vector<AchievementEntry>& all) = 0;
+  // An achievement has just been unlocked (a short notice during play); nothing by default.
+  virtual void ShowUnlocked(const std::string& title) { (void)title; }
 
  protected:
   ~GameServicesScreens() = default;

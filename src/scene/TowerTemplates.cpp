@@ -182,6 +182,10 @@ ObjectId TowerTemplate(Scene& scene, const TowerKind& kind, const ServicesConfig
   t.quakeDuration = kind.quakeDuration;
   t.towerName = kind.towerName;
   t.description = kind.description;
+  t.hits = kind.HitsGround() ? (kind.HitsAir() ? "Hits ground and air" : "Hits ground only")
+                             : (kind.HitsAir() ? "Hits air only"
+                                : kind.boost   ? "Boosts towers in range"
+                                               : "");
   t.icon = LookSprite(kind.look, "Hud");
   t.maxLevel = kind.maxLevel;
   t.costs = kind.costs;

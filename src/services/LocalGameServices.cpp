@@ -156,6 +156,7 @@ void LocalGameServices::IncrementAchievement(const std::string& id, int steps,
     state.time = Clock();
   }
   if (!Store(id, state)) return Answer(std::move(done), false, "increment of " + id + " not written");
+  if (state.unlocked && screens_) screens_->ShowUnlocked(known->title);
   Answer(std::move(done), true);
 }
 
@@ -177,6 +178,7 @@ void LocalGameServices::ReportProgress(const std::string& id, double progress,
   if (next.unlocked == state.unlocked && next.steps == state.steps) return Answer(std::move(done), true);
   if (next.unlocked) next.time = Clock();
   if (!Store(id, next)) return Answer(std::move(done), false, "progress of " + id + " not written");
+  if (next.unlocked && !state.unlocked && screens_) screens_->ShowUnlocked(known->title);
   Answer(std::move(done), true);
 }
 

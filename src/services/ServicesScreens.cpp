@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "game/WaveGuide.h"
 #include "platform/Format.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 
 namespace holdline {
 namespace {
@@ -52,7 +54,10 @@ ServicesScreens::ServicesScreens(const ServicesScreens& other)
       leaderboard(other.leaderboard),
       scoreRows(other.scoreRows),
       achievements(other.achievements),
-      achievementRows(other.achievementRows) {}
+      achievementRows(other.achievementRows),
+      howEarned(other.howEarned),
+      topForAll(other.topForAll),
+      towerKinds(other.towerKinds) {}
 
 ServicesScreens::~ServicesScreens() {
   // The client outlives the scene, so it is still there when the scene takes its objects down.
@@ -84,8 +89,12 @@ void ServicesScreens::ShowLeaderboard(const std::vector<ScoreEntry>& best) {
 
 void ServicesScreens::ShowAchievements(const std::vector<AchievementEntry>& all) {
   for (size_t i = 0; i < achievementRows.size(); ++i)
-    SetText(achievementRows[i], i < all.size() ? AchievementRow(all[i]) : "");
+    SetText(achievementRows[i], i < all.size() ? AchievementRow(all[i]) + HowEarned(all[i]) : "");
   SetShown(achievements, true);
+}
+
+void ServicesScreens::ShowUnlocked(const std::string& title) {
+  if (WaveGuide* guide = object().Get<WaveGuide>()) guide->Toast("Achievement unlocked: " + title);
 }
 
 void ServicesScreens::CloseLeaderboard() {
@@ -99,6 +108,19 @@ void ServicesScreens::CloseAchievements() {
 std::string ServicesScreens::ScoreRow(size_t rank, const ScoreEntry& entry) {
   return IntText(static_cast<long long>(rank)) + ".  " + IntText(entry.score) + "  " +
          DifficultyName(entry.difficulty) + "  " + Date(entry.time);
+}
+
+std::string ServicesScreens::HowEarned(const AchievementEntry& entry) {
+  const auto how = howEarned.find(entry.id);
+  if (how == howEarned.end()) return "";
+  std::string line = "\n" + how->second;
+  if (entry.id == topForAll && !towerKinds.empty()) {
+    int top = 0;
+    for (const std::string& kind : towerKinds) top += scene().settings().GetInt(kind, 0) != 0 ? 1 : 0;
+    line +=
+        ": " + IntText(top) + " of " + IntText(static_cast<long long>(towerKinds.size())) + " tower kinds";
+  }
+  return line;
 }
 
 std::string ServicesScreens::AchievementRow(const AchievementEntry& entry) {

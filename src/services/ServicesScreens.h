@@ -3,6 +3,7 @@
 // game-services client at its first activation and unlinks when it goes.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ class ServicesScreens : public BehaviourOf<ServicesScreens>, public GameServices
   ObjectRef achievements;                  // the achievements panel
   std::vector<ObjectRef> achievementRows;  // UI texts, one per achievement
 
+  // How each achievement is earned, by identifier: the second line of its row.
+  std::map<std::string, std::string> howEarned;
+  // The achievement counted by tower kinds at their top level, and those kinds (towerName, the
+  // key of each kind's flag in the settings store): its row says how many are there.
+  std::string topForAll;
+  std::vector<std::string> towerKinds;
   // How many scores the builder gives the leaderboard panel rows for.
   static constexpr size_t kLeaderboardRows = 10;
 
@@ -32,8 +39,11 @@ class ServicesScreens : public BehaviourOf<ServicesScreens>, public GameServices
   // Fills the score rows with the best scores (rows beyond the list stay empty; the first says so
   // when there is no score) and shows the leaderboard panel.
   void ShowLeaderboard(const std::vector<ScoreEntry>& best) override;
-  // Fills one row per achievement and shows the achievements panel.
+  // Fills one row per achievement (its state, then how it is earned and how far it is) and shows
+  // the achievements panel.
   void ShowAchievements(const std::vector<AchievementEntry>& all) override;
+  // A toast over the map: "Achievement unlocked: <title>".
+  void ShowUnlocked(const std::string& title) override;
   void CloseLeaderboard();
   void CloseAchievements();
 
@@ -43,6 +53,8 @@ class ServicesScreens : public BehaviourOf<ServicesScreens>, public GameServices
   static std::string AchievementRow(const AchievementEntry& entry);
 
  private:
+  // The row's second line: how it is earned, with the tower kinds' count for topForAll.
+  std::string HowEarned(const AchievementEntry& entry);
   void Unlink();
 
   GameServices* linked_ = nullptr;  // the client this behaviour is linked to; never copied

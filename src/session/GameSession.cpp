@@ -29,7 +29,10 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   session->scene_ = std::make_unique<Scene>(replay ? replay->seed : options.seed);
   Scene& scene = *session->scene_;
   scene.platform().kind = replay ? replay->platform : options.platform;
-  if (replay) scene.camera().screen = replay->screen;
+  if (replay)
+    scene.camera().screen = replay->screen;
+  else if (options.screen)
+    scene.camera().screen = *options.screen;
   scene.log().SetEcho(options.logEcho);
   session->profile_ = options.profileFolderMissing.empty()
                           ? Profile::Open(options.profileDir, scene.log(), error)

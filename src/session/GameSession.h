@@ -35,6 +35,9 @@ struct SessionOptions {
   // (why): the profile lives in memory, and the run says that nothing of it will be kept.
   std::string profileFolderMissing;
   PlatformKind platform = PlatformKind::kDesktop;
+  // The logical screen the game is laid out for (LogicalScreen of the window or canvas); none: 540 x
+  // 960. A re-simulation takes its recording's instead.
+  std::optional<Vec2> screen;
   bool logEcho = true;  // the log's lines echoed to standard error (kept in the log either way)
   // Set (it must outlive the start): a re-simulation of a recorded game. The scene starts as the
   // recording's did, with its seed, platform, screen size and, in a store in memory, the settings
