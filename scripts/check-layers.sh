@@ -16,7 +16,8 @@ declare -A may=(
   [automation]="platform platform/sdl pathfinding $game scene session view automation"
   [bots]="platform platform/sdl pathfinding $game scene session view automation bots"
   [replay]="platform platform/sdl pathfinding $game scene session view automation replay"
-  [app]="platform platform/sdl pathfinding $game scene session view automation bots replay app"
+  [server]="platform platform/sdl pathfinding $game scene session view automation replay server"
+  [app]="platform platform/sdl pathfinding $game scene session view automation bots replay server app"
 )
 for dir in $game; do may[$dir]="platform pathfinding $game"; done
 

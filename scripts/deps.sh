@@ -7,6 +7,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core xvfb
   clang libclang-rt-dev  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  libcpp-httplib-dev libsodium-dev libpq-dev  # holdline serve: HTTP, token hashes, PostgreSQL
+  postgresql  # the score store's PostgreSQL tests start a throw-away cluster
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,7 @@
 #include "replay/RecordedGame.h"
 #include "replay/ReplayCommands.h"
 #include "replay/ResumeScreen.h"
+#include "server/ServeCommand.h"
 #include "session/GameSession.h"
 #include "view/ScreenshotWriter.h"
 
@@ -173,6 +174,7 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
 
   SimulateCommand simulate(app);
   ReplayCommands replays(app);
+  ServeCommand serve(app);
 
   try {
     app.parse(argc, argv);
@@ -189,6 +191,7 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
 
   if (simulate.Parsed()) return simulate.Run(levelFile, out, err);
   if (replays.Parsed()) return replays.Run(levelFile, version, out, err);
+  if (serve.Parsed()) return serve.Run(levelFile, version, out, err);
 
   if (script->parsed()) {
     RecordedGame::Options options;
