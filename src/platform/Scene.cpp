@@ -742,6 +742,7 @@ void Scene::RunFrame(const FrameInput& in) {
 
   // 6. End of frame.
   FlushDestruction();
+  if (onFrameEnd) onFrameEnd();
 }
 
 }  // namespace holdline

@@ -121,6 +121,8 @@ class RecordedGame {
   std::string unavailable_;                   // why the last unfinished game is not offered, shortly
   bool resumeRequested_ = false;
   bool live_ = true;  // false while re-simulating: the controls' actions then do nothing
+  // Replays the online back end asked for in this frame, handed over at its end.
+  std::vector<std::function<void(std::string)>> replaysWanted_;
 };
 
 }  // namespace holdline

@@ -585,8 +585,8 @@ void Builder::Menus() {
          [](GameController& g) { g.ClickNewGame(); });
   // Above New game, hidden: the app shows it, with its own action, when an unfinished game can be
   // resumed.
-  Button("Continue", main.id(), Centred({0.0f, 240.0f}, {300.0f, 72.0f}), "Continue", [](GameController&) {})
-      .SetActive(false);
+  Button("Continue", main.id(), Centred({0.0f, 240.0f}, {300.0f, 72.0f}), "Continue", [](GameController&) {
+  }).SetActive(false);
   DifficultyToggles(main.id(), {0.0f, 10.0f});
   Button("HighScore", main.id(), Centred({0.0f, -120.0f}, {300.0f, 64.0f}), "High scores",
          [](GameController& g) { g.ClickHighScore(); });
@@ -1010,10 +1010,13 @@ void Builder::ServicesPanels() {
   constexpr float kRowHeight = 50.0f;
   // A full-screen panel with its title, `rows` texts from the top and a Close control.
   auto panel = [&](const char* name, const char* title, size_t rows, const char* closeName,
-                   void (ServicesScreens::*close)(), std::vector<ObjectRef>& out) -> GameObject& {
+                   void (ServicesScreens::*close)(), std::vector<ObjectRef>& out,
+                   ObjectRef* titleOut) -> GameObject& {
     GameObject& p = Panel(name, kPanelColor);
-    Text("title", p.id(), Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {500.0f, 70.0f}), title,
-         44.0f);
+    ObjectRef heading(Text("title", p.id(),
+                           Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {500.0f, 70.0f}), title,
+                           44.0f));
+    if (titleOut) *titleOut = heading;
     for (size_t i = 0; i < rows; ++i)
       out.emplace_back(Text("row", p.id(),
                             Anchored({0.5f, 1.0f}, {0.5f, 1.0f},
@@ -1029,10 +1032,11 @@ void Builder::ServicesPanels() {
     p.SetActive(false);
     return p;
   };
-  screens.leaderboard = panel("leaderboard", "High scores", ServicesScreens::kLeaderboardRows,
-                              "CloseLeaderboard", &ServicesScreens::CloseLeaderboard, screens.scoreRows);
+  screens.leaderboard =
+      panel("leaderboard", "High scores", ServicesScreens::kLeaderboardRows, "CloseLeaderboard",
+            &ServicesScreens::CloseLeaderboard, screens.scoreRows, &screens.leaderboardTitle);
   screens.achievements = panel("achievements", "Achievements", gps_.achievements.size(), "CloseAchievements",
-                               &ServicesScreens::CloseAchievements, screens.achievementRows);
+                               &ServicesScreens::CloseAchievements, screens.achievementRows, nullptr);
 }
 
 }  // namespace

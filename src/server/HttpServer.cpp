@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <cctype>
 
 namespace holdline {
@@ -41,6 +43,14 @@ HttpServer::HttpServer(LeaderboardApi& api, const ServerLimits& limits,
   http.set_read_timeout(limits.socketTimeoutSeconds, 0);
   http.set_write_timeout(limits.socketTimeoutSeconds, 0);
   http.set_keep_alive_timeout(limits.socketTimeoutSeconds);
+  // The library's default closes a connection after 5 requests; a client then reconnects, and
+  // many at once overflow the listen queue.
+  http.set_keep_alive_max_count(1000);
+  http.set_socket_options([this](int socket) {
+    listening_ = socket;
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   const auto handle = [this](const httplib::Request& req, httplib::Response& res) {
     ToHttp(api_.Handle(FromHttp(req)), res);
   };
@@ -90,6 +100,9 @@ bool HttpServer::Bind(const std::string& host, int port, std::string& error) {
     port_ = 0;
     return false;
   }
+  // The library listens with a queue of 5 connections, which a burst of clients overflows (each
+  // one dropped then waits a second to try again); listening again only lengthens the queue.
+  if (listening_ >= 0) ::listen(listening_, SOMAXCONN);
   return true;
 }
 

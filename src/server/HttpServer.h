@@ -39,6 +39,7 @@ class HttpServer {
   LeaderboardApi& api_;
   std::unique_ptr<httplib::Server> http_;
   int port_ = 0;
+  int listening_ = -1;  // the listening socket, once the library made it
 };
 
 }  // namespace holdline

@@ -139,34 +139,42 @@ ApiResponse LeaderboardApi::SubmitScore(const ApiRequest& request) {
   if (caller.refusal) return *caller.refusal;
   if (std::optional<ApiResponse> limited = Limit(byPlayer_, "player " + caller.player->id)) return *limited;
   if (request.body.empty()) return ErrorResponse(400, "the body is empty: send the replay file");
-  Proof proof = prover_.Prove(request.body);
-  switch (proof.verdict) {
-    case Proof::Verdict::kOtherBuild:
-      return ErrorResponse(409, proof.message);
-    case Proof::Verdict::kRefused:
-      return ErrorResponse(422, proof.message);
-    case Proof::Verdict::kBusy:
-      return WithRetryAfter(ErrorResponse(503, proof.message), std::chrono::seconds(2));
-    case Proof::Verdict::kProven:
-      break;
-  }
-  const Verification& v = proof.verification;
-  StoredScore score;
+  Loaded<Replay> read = ParseReplay(request.body, "replay");
+  if (!read) return ErrorResponse(422, read.error);
   // The text as the replay layer writes it: two copies of one game that differ only in spacing
-  // are one replay.
-  score.replay = ReplayText(proof.replay);
-  score.id = StrongHash(score.replay);
-  score.playerId = caller.player->id;
-  score.score = v.replayed.score;
-  score.difficulty = v.difficulty;
-  score.wave = v.replayed.wave;
-  score.lives = v.replayed.lives;
-  score.won = v.outcome == GameOutcome::kWon;
-  score.created = Now();
-  bool inserted = false;
+  // are one replay, and a replay stored already was proven already.
+  std::string text = ReplayText(*read.value);
+  const std::string id = StrongHash(text);
   std::string error;
-  const std::optional<StoredScore> stored = store_.AddScore(score, inserted, error);
-  if (!stored) return StoreFailed(error);
+  bool inserted = false;
+  std::optional<StoredScore> stored = store_.FindScore(id, error);
+  if (!stored && !error.empty()) return StoreFailed(error);
+  if (!stored) {
+    Proof proof = prover_.Prove(std::move(*read.value));
+    switch (proof.verdict) {
+      case Proof::Verdict::kOtherBuild:
+        return ErrorResponse(409, proof.message);
+      case Proof::Verdict::kRefused:
+        return ErrorResponse(422, proof.message);
+      case Proof::Verdict::kBusy:
+        return WithRetryAfter(ErrorResponse(503, proof.message), std::chrono::seconds(2));
+      case Proof::Verdict::kProven:
+        break;
+    }
+    const Verification& v = proof.verification;
+    StoredScore score;
+    score.id = id;
+    score.replay = std::move(text);
+    score.playerId = caller.player->id;
+    score.score = v.replayed.score;
+    score.difficulty = v.difficulty;
+    score.wave = v.replayed.wave;
+    score.lives = v.replayed.lives;
+    score.won = v.outcome == GameOutcome::kWon;
+    score.created = Now();
+    stored = store_.AddScore(score, inserted, error);
+    if (!stored) return StoreFailed(error);
+  }
   const std::optional<int64_t> rank = store_.RankOf(stored->playerId, stored->difficulty, error);
   if (!rank) return StoreFailed(error);
   return JsonResponse(inserted ? 201 : 200, Json{{"id", stored->id},

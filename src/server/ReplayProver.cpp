@@ -20,14 +20,8 @@ ReplayProver::~ReplayProver() {
   ready_.notify_all();
 }
 
-Proof ReplayProver::Prove(std::string_view text) {
+Proof ReplayProver::Prove(Replay replay) {
   Proof proof;
-  Loaded<Replay> read = ParseReplay(text, "replay");
-  if (!read) {
-    proof.message = read.error;
-    return proof;
-  }
-  Replay& replay = *read.value;
   const BuildIdentity made{replay.header.version, replay.header.build};
   if (made != build_) {
     proof.verdict = Proof::Verdict::kOtherBuild;
@@ -100,7 +94,6 @@ Proof ReplayProver::Simulate(Replay replay) {
     proof.message = "the replay ends before its game did: only a won or lost game has a final score";
   } else {
     proof.verdict = Proof::Verdict::kProven;
-    proof.replay = std::move(replay);
   }
   return proof;
 }

@@ -1,7 +1,6 @@
-// Proves a submitted score: reads the replay with the replay layer's reader, refuses one of
-// another build, on another level, too long, damaged or changed, plays it again headless with
-// the same code as `holdline verify`, and accepts it only when it comes out as it recorded and
-// ends on the win or game-over panel.
+// Proves a submitted score: refuses a replay of another build, on another level or too long,
+// plays it again headless with the same code as `holdline verify`, and accepts it only when it
+// comes out as it recorded and ends on the win or game-over panel.
 //
 // Re-simulations run on a fixed set of worker threads, with a bounded queue in front: past it a
 // submission is answered busy at once rather than waiting without end. Each one is bounded in
@@ -34,7 +33,6 @@ struct Proof {
   };
   Verdict verdict = Verdict::kRefused;
   std::string message;  // why, for anything but kProven
-  Replay replay;        // as read (kProven)
   Verification verification;
 };
 
@@ -46,9 +44,9 @@ class ReplayProver {
   ReplayProver(const ReplayProver&) = delete;
   ReplayProver& operator=(const ReplayProver&) = delete;
 
-  // Reads and proves `text`; blocks the calling thread until its re-simulation has run, unless
-  // the queue is full.
-  Proof Prove(std::string_view text);
+  // Proves `replay` (as ParseReplay read it); blocks the calling thread until its re-simulation
+  // has run, unless the queue is full.
+  Proof Prove(Replay replay);
 
   // The build that replays must come from.
   const BuildIdentity& Build() const { return build_; }

@@ -84,13 +84,16 @@ std::optional<StoredScore> ScoreStore::AddScore(const StoredScore& score, bool& 
       error);
   if (!added) return std::nullopt;
   inserted = !added->empty();
+  std::optional<StoredScore> stored = FindScore(score.id, error);
+  if (!stored && error.empty()) error = "the score " + score.id + " was not found after it was stored";
+  return stored;
+}
+
+std::optional<StoredScore> ScoreStore::FindScore(const std::string& scoreId, std::string& error) {
+  error.clear();
   const std::optional<SqlRows> rows =
-      sql_->Run(std::string("SELECT ") + kScoreColumns + " FROM scores WHERE id = $1", {score.id}, error);
-  if (!rows) return std::nullopt;
-  if (rows->empty()) {
-    error = "the score " + score.id + " was not found after it was stored";
-    return std::nullopt;
-  }
+      sql_->Run(std::string("SELECT ") + kScoreColumns + " FROM scores WHERE id = $1", {scoreId}, error);
+  if (!rows || rows->empty()) return std::nullopt;
   return ScoreFrom(rows->front());
 }
 

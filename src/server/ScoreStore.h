@@ -69,6 +69,8 @@ class ScoreStore {
   // Stores `score` unless a score of the same id is there. Returns the stored one (the new one, or
   // the one found, without its replay), with `inserted` telling which; nothing when it failed.
   std::optional<StoredScore> AddScore(const StoredScore& score, bool& inserted, std::string& error);
+  // A stored score without its replay; nothing with `error` empty: no such score.
+  std::optional<StoredScore> FindScore(const std::string& scoreId, std::string& error);
   // The replay text of a stored score; nothing with `error` empty: no such score.
   std::optional<std::string> ReplayOf(const std::string& scoreId, std::string& error);
   std::optional<std::vector<BoardRow>> Board(const BoardQuery& query, std::string& error);
