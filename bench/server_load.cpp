@@ -29,8 +29,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "automation/ScriptRunner.h"
-#include "automation/Snapshot.h"
 #include "replay/RecordedGame.h"
 #include "server/HttpServer.h"
 #include "server/LeaderboardApi.h"
@@ -38,6 +36,7 @@
 #include "server/PostgresDriver.h"
 #include "server/ReplayProver.h"
 #include "server/ScoreStore.h"
+#include "server/ScriptedReplay.h"
 #include "server/SqliteDriver.h"
 #include "session/TempDir.h"
 
@@ -51,28 +50,15 @@ constexpr const char* kVersion = "load-test";
 constexpr long kMaxRequests = 200000;
 
 std::string MakeReplay(uint64_t seed, int difficulty) {
-  RecordedGame::Options options;
-  options.version = kVersion;
-  options.inProfile = false;
-  options.session.seed = seed;
-  options.session.logEcho = false;
-  std::string error;
-  std::unique_ptr<RecordedGame> game = RecordedGame::Start(options, error);
-  if (!game) return {};
-  Snapshot snapshot(game->session().scene());
-  ScriptRunner runner(game->session().scene(), snapshot);
   const char* difficulties[] = {"easy", "normal", "hard"};
-  for (const std::string& line :
-       {std::string(R"({"cmd":"press","control":")") + difficulties[difficulty] + "\"}",
-        std::string(R"({"cmd":"press","control":"NewGame"})"),
-        std::string(R"({"cmd":"advance","seconds":1.5})"),
-        std::string(R"({"cmd":"press","control":"Shop:Gun"})"), std::string(R"({"cmd":"tap","x":0,"y":6})"),
-        std::string(R"({"cmd":"press","control":"Shop:Gun"})"), std::string(R"({"cmd":"tap","x":1,"y":4})"),
-        std::string(R"({"cmd":"press","control":"Start"})"), std::string(R"({"cmd":"advance","seconds":25})"),
-        std::string(R"({"cmd":"press","control":"Shop:Frost Gun"})"),
-        std::string(R"({"cmd":"tap","x":-1,"y":8})"), std::string(R"({"cmd":"advance","seconds":900})")})
-    runner.Reply(line);
-  return ReplayText(game->CurrentReplay());
+  return ScriptedReplay(kVersion, seed,
+                        {std::string(R"({"cmd":"press","control":")") + difficulties[difficulty] + "\"}",
+                         R"({"cmd":"press","control":"NewGame"})", R"({"cmd":"advance","seconds":1.5})",
+                         R"({"cmd":"press","control":"Shop:Gun"})", R"({"cmd":"tap","x":0,"y":6})",
+                         R"({"cmd":"press","control":"Shop:Gun"})", R"({"cmd":"tap","x":1,"y":4})",
+                         R"({"cmd":"press","control":"Start"})", R"({"cmd":"advance","seconds":25})",
+                         R"({"cmd":"press","control":"Shop:Frost Gun"})", R"({"cmd":"tap","x":-1,"y":8})",
+                         R"({"cmd":"advance","seconds":900})"});
 }
 
 struct Sample {

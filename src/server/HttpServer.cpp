@@ -1,6 +1,6 @@
 #include "server/HttpServer.h"
 
-#include <httplib.h>
+#include "server/BoundedHttpServer.h"
 
 #include <sys/socket.h>
 
@@ -34,7 +34,7 @@ void ToHttp(const ApiResponse& from, httplib::Response& res) {
 
 HttpServer::HttpServer(LeaderboardApi& api, const ServerLimits& limits,
                        std::function<void(const std::string&)> log, bool logRequests)
-    : api_(api), http_(std::make_unique<httplib::Server>()) {
+    : api_(api), http_(std::make_unique<BoundedHttpServer>(limits)) {
   httplib::Server& http = *http_;
   const size_t threads = static_cast<size_t>(std::max(1, limits.httpThreads));
   // The library owns and deletes the queue it is handed.

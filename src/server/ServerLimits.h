@@ -10,9 +10,14 @@ namespace holdline {
 struct ServerLimits {
   // A request body (a replay, a JSON object) above this is refused with 413.
   size_t maxBodyBytes = 2 * 1024 * 1024;
-  // A socket read or write that waits longer than this ends the connection, so a client that
-  // stops sending frees its worker.
+  // The request line and headers together above this are refused with 431.
+  size_t maxHeaderBytes = 16 * 1024;
+  // A socket read or write that waits longer than this ends the connection, and so does an open
+  // connection that sends no next request for as long: a client that stops sending frees its
+  // thread.
   int socketTimeoutSeconds = 5;
+  // A whole request (line, headers and body) must arrive within this, however it trickles in.
+  int requestSeconds = 30;
   // Threads that serve connections (each holds one connection while it is open).
   int httpThreads = 32;
   // Re-simulations that run at once, and those that may wait for one of them; past both, 503.

@@ -6,9 +6,9 @@
 #include <random>
 #include <sstream>
 
-#include "replay/ReplayFixture.h"
 #include "server/PlayerToken.h"
 #include "server/PostgresDriver.h"
+#include "server/ScriptedReplay.h"
 #include "server/SqliteDriver.h"
 
 namespace holdline::test {
@@ -60,18 +60,13 @@ class Cluster {
 };
 
 std::string TestReplay(uint64_t seed, double seconds) {
-  RecordedGame::Options options;
-  options.version = kTestVersion;
-  options.inProfile = false;
-  options.session.seed = seed;
-  options.session.logEcho = false;
-  std::string error;
-  Driven game(RecordedGame::Start(options, error));
-  EXPECT_TRUE(game.game) << error;
-  game.SendAll({R"({"cmd":"press","control":"NewGame"})", R"({"cmd":"advance","seconds":2})",
-                R"({"cmd":"press","control":"Start"})",
-                R"({"cmd":"advance","seconds":)" + std::to_string(seconds) + "}"});
-  return ReplayText(game.game->CurrentReplay());
+  const std::string replay =
+      ScriptedReplay(kTestVersion, seed,
+                     {R"({"cmd":"press","control":"NewGame"})", R"({"cmd":"advance","seconds":2})",
+                      R"({"cmd":"press","control":"Start"})",
+                      R"({"cmd":"advance","seconds":)" + std::to_string(seconds) + "}"});
+  EXPECT_FALSE(replay.empty());
+  return replay;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ enum class Backend { kSqlite, kPostgres };
 std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
 
 // The release the test replays and the test server share.
-inline constexpr const char* kTestVersion = "9.9.9-test";
+inline constexpr const char* kTestVersion = "1.2.3";  // as RunHoldline runs the command line
 
 // A fresh, empty store. Nothing with `skip` set when PostgreSQL is wanted and not installed.
 struct FreshStore {

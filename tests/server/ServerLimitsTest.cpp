@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "server/ServerFixture.h"
@@ -37,11 +39,17 @@ TEST(ServerLimitsTest, ABodyOrAHeaderOverItsBoundIsRefused) {
   ASSERT_TRUE(big);
   EXPECT_EQ(big->status, 413);
   EXPECT_NE(big->body.find("error"), std::string::npos);
-  httplib::Headers longHeader{{"X-Padding", std::string(16 * 1024, 'a')}};
-  httplib::Result header = server->Client().Get("/v1/leaderboard", longHeader);
-  ASSERT_TRUE(header);
-  EXPECT_EQ(header->status, 400);
-  EXPECT_EQ(server->Client().Get("/v1/leaderboard?" + std::string(16 * 1024, 'a'))->status, 414);
+  // The library bounds each header line; the bound here is on all of them together.
+  httplib::Headers many;
+  for (int i = 0; i < 400; ++i) many.emplace("X-Padding-" + std::to_string(i), std::string(60, 'a'));
+  for (const httplib::Headers& headers :
+       {httplib::Headers{{"X-Padding", std::string(16 * 1024, 'a')}}, many}) {
+    httplib::Result r = server->Client().Get("/v1/leaderboard", headers);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 431);
+  }
+  EXPECT_EQ(server->Client().Get("/v1/leaderboard?" + std::string(16 * 1024, 'a'))->status, 431);
+  EXPECT_EQ(server->Client().Get("/v1/leaderboard")->status, 200);
 }
 
 TEST(ServerLimitsTest, AFloodPastTheRateLimitGets429WithRetryAfter) {
@@ -119,21 +127,23 @@ TEST(ServerLimitsTest, PastTheReSimulationQueueASubmissionGets503WithRetryAfter)
 }
 
 TEST(ServerLimitsTest, AReSimulationIsBoundedInFramesAndInWallTime) {
-  ServerLimits frames = RoomyLimits();
-  frames.maxReplayFrames = 1000;
-  auto shortServer = Serve(frames);
-  const auto [a, tokenA] = shortServer->Register();
-  httplib::Result tooLong = shortServer->Submit(tokenA, Replays().lost);
-  EXPECT_EQ(tooLong->status, 422);
-  EXPECT_NE(tooLong->body.find("more than the 1000"), std::string::npos) << tooLong->body;
-
-  ServerLimits wall = RoomyLimits();
-  wall.proofSeconds = 0.0001;
-  auto slowServer = Serve(wall);
-  const auto [b, tokenB] = slowServer->Register();
-  httplib::Result stopped = slowServer->Submit(tokenB, Replays().lost);
-  EXPECT_EQ(stopped->status, 422);
-  EXPECT_NE(stopped->body.find("was stopped"), std::string::npos) << stopped->body;
+  const struct {
+    std::function<void(ServerLimits&)> bound;
+    std::string says;
+  } cases[] = {
+      {[](ServerLimits& l) { l.maxReplayFrames = 1000; }, "more than the 1000"},
+      {[](ServerLimits& l) { l.proofSeconds = 0.0001; }, "was stopped"},
+  };
+  for (const auto& c : cases) {
+    ServerLimits limits = RoomyLimits();
+    c.bound(limits);
+    auto server = Serve(limits);
+    const auto [id, token] = server->Register();
+    httplib::Result r = server->Submit(token, Replays().lost);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 422);
+    EXPECT_NE(r->body.find(c.says), std::string::npos) << r->body;
+  }
 }
 
 TEST(ServerLimitsTest, AClientThatStopsSendingIsCutOffAndFreesItsThread) {
@@ -167,6 +177,31 @@ TEST(ServerLimitsTest, AClientThatStopsSendingIsCutOffAndFreesItsThread) {
   for (int reads = 0; reads < 100 && (got = recv(slow, buffer, sizeof buffer, 0)) > 0; ++reads) {
   }
   EXPECT_EQ(got, 0);
+  close(slow);
+}
+
+TEST(ServerLimitsTest, AClientThatTricklesItsRequestIsCutOffAtTheRequestsTime) {
+  ServerLimits limits = RoomyLimits();
+  limits.socketTimeoutSeconds = 1;
+  limits.requestSeconds = 2;
+  auto server = Serve(limits);
+  const int slow = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(slow, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(server->Port()));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string request = "GET /v1/leaderboard HTTP/1.1\r\nHost: x\r\nX-Slow: " + std::string(40, 'a');
+  // A byte every 0.3 s never pauses as long as the socket timeout; the request's time ends it.
+  const auto start = std::chrono::steady_clock::now();
+  size_t sent = 0;
+  while (sent < request.size() && send(slow, &request[sent], 1, MSG_NOSIGNAL) == 1) {
+    ++sent;
+    std::this_thread::sleep_for(300ms);
+  }
+  EXPECT_LT(sent, request.size());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
   close(slow);
 }
 
