@@ -82,6 +82,7 @@ OnlineGameServices::OnlineGameServices(Database* db, Log& log, LocalGameServices
         "CREATE TABLE IF NOT EXISTS online_service (id INTEGER PRIMARY KEY CHECK (id = 1), url TEXT)");
   }
   LoadPlayer();
+  queued_ = StoredCount();
   worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
 }
 
@@ -266,12 +267,13 @@ void OnlineGameServices::HandleSubmission(const Sent& sent) {
     outcome_.error = Reason(a);
     Debug("the server will not take the score: " + outcome_.error);
   }
-  if (db_) {
+  if (queued_ > 0) --queued_;
+  if (sent.row < 0) {
+    std::erase_if(memoryQueue_, [&](const QueuedScore& q) { return q.row == sent.row; });
+  } else if (db_) {
     Database::Statement drop = db_->Prepare("DELETE FROM online_queue WHERE id = ?");
     drop.Bind(1, sent.row);
     drop.Step();
-  } else {
-    std::erase_if(memoryQueue_, [&](const QueuedScore& q) { return q.row == sent.row; });
   }
 }
 
@@ -284,13 +286,13 @@ void OnlineGameServices::Retry(int64_t row, int tries, const HttpAnswer& answer)
   notBefore_ = Now() + wait;
   outcome_.error = Reason(answer);
   Debug("the score stays queued (" + outcome_.error + "); next try in " + std::to_string(wait) + " s");
-  if (db_) {
+  if (row < 0) {
+    for (QueuedScore& q : memoryQueue_)
+      if (q.row == row) ++q.tries;
+  } else if (db_) {
     Database::Statement count = db_->Prepare("UPDATE online_queue SET tries = tries + 1 WHERE id = ?");
     count.Bind(1, row);
     count.Step();
-  } else {
-    for (QueuedScore& q : memoryQueue_)
-      if (q.row == row) ++q.tries;
   }
 }
 
@@ -320,7 +322,7 @@ void OnlineGameServices::Kick() {
     }
     return;
   }
-  if (submitting_) return;
+  if (submitting_ || queued_ == 0) return;
   const std::optional<QueuedScore> next = Oldest();
   if (!next) return;
   submitting_ = true;
@@ -330,8 +332,9 @@ void OnlineGameServices::Kick() {
 }
 
 void OnlineGameServices::Enqueue(const std::string& replay, long long score, int difficulty) {
+  ++queued_;
   if (!db_) {
-    memoryQueue_.push_back({nextMemoryRow_++, replay, 0});
+    memoryQueue_.push_back({nextMemoryRow_--, replay, 0});
     return;
   }
   Database::Statement add = db_->Prepare(
@@ -340,7 +343,7 @@ void OnlineGameServices::Enqueue(const std::string& replay, long long score, int
   add.Bind(2, static_cast<int64_t>(score));
   add.Bind(3, static_cast<int64_t>(difficulty));
   add.Bind(4, replay);
-  if (add.Step() != Step::kDone) memoryQueue_.push_back({nextMemoryRow_++, replay, 0});
+  if (add.Step() != Step::kDone) memoryQueue_.push_back({nextMemoryRow_--, replay, 0});
 }
 
 std::optional<OnlineGameServices::QueuedScore> OnlineGameServices::Oldest() const {
@@ -353,14 +356,11 @@ std::optional<OnlineGameServices::QueuedScore> OnlineGameServices::Oldest() cons
   return QueuedScore{next.ColumnInt64(0), next.ColumnText(1), static_cast<int>(next.ColumnInt64(2))};
 }
 
-size_t OnlineGameServices::Queued() const {
-  size_t count = memoryQueue_.size();
-  if (db_) {
-    Database::Statement n = db_->Prepare("SELECT COUNT(*) FROM online_queue WHERE service = ?");
-    n.Bind(1, service_);
-    if (n.Step() == Step::kRow) count += static_cast<size_t>(n.ColumnInt64(0));
-  }
-  return count;
+size_t OnlineGameServices::StoredCount() const {
+  if (!db_) return 0;
+  Database::Statement n = db_->Prepare("SELECT COUNT(*) FROM online_queue WHERE service = ?");
+  n.Bind(1, service_);
+  return n.Step() == Step::kRow ? static_cast<size_t>(n.ColumnInt64(0)) : 0;
 }
 
 bool OnlineGameServices::Drain(std::chrono::milliseconds timeout) {

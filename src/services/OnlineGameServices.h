@@ -90,7 +90,7 @@ class OnlineGameServices : public GameServices {
   void Pump() override;
 
   // Scores waiting in the profile to be sent.
-  size_t Queued() const;
+  size_t Queued() const { return queued_; }
   // Sends what is queued and handles the answers until nothing is left or `timeout` has passed
   // (main thread, between frames): for a command that ends after its games. True when nothing is
   // left.
@@ -131,6 +131,7 @@ class OnlineGameServices : public GameServices {
   void Kick();
   void Enqueue(const std::string& replay, long long score, int difficulty);
   std::optional<QueuedScore> Oldest() const;
+  size_t StoredCount() const;
   void Retry(int64_t row, int tries, const HttpAnswer& answer);
   void LoadPlayer();
   void KeepPlayer(const std::string& id, const std::string& token);
@@ -149,8 +150,10 @@ class OnlineGameServices : public GameServices {
   bool debugLog_ = false;
   bool wantPlayer_ = false;
   std::optional<std::pair<std::string, std::string>> player_;  // id, token
-  std::vector<QueuedScore> memoryQueue_;                       // without a database
-  int64_t nextMemoryRow_ = 1;
+  // Without a database, or when it failed; their rows count down from -1.
+  std::vector<QueuedScore> memoryQueue_;
+  int64_t nextMemoryRow_ = -1;
+  size_t queued_ = 0;  // in the profile and in memory
   bool registering_ = false;
   bool submitting_ = false;
   int64_t notBefore_ = 0;  // no submission or registration before this time
