@@ -11,14 +11,15 @@ declare -A may=(
   [platform/sdl]="platform platform/sdl"
   [platform/http]="platform platform/http"
   [pathfinding]="platform pathfinding"
-  [scene]="platform pathfinding $game scene"
-  [session]="platform pathfinding $game scene session"
-  [view]="platform platform/sdl pathfinding $game scene view"
-  [automation]="platform platform/sdl pathfinding $game scene session view automation"
-  [bots]="platform platform/sdl pathfinding $game scene session view automation bots"
-  [replay]="platform platform/sdl pathfinding $game scene session view automation replay"
-  [server]="platform platform/sdl pathfinding $game scene session view automation replay server"
-  [app]="platform platform/sdl platform/http pathfinding $game scene session view automation bots replay server app"
+  [level]="platform level"
+  [scene]="platform pathfinding $game level scene"
+  [session]="platform pathfinding $game level scene session"
+  [view]="platform platform/sdl pathfinding $game level scene view"
+  [automation]="platform platform/sdl pathfinding $game level scene session view automation"
+  [bots]="platform platform/sdl pathfinding $game level scene session view automation bots"
+  [replay]="platform platform/sdl pathfinding $game level scene session view automation replay"
+  [server]="platform platform/sdl pathfinding $game level scene session view automation replay server"
+  [app]="platform platform/sdl platform/http pathfinding $game level scene session view automation bots replay server app"
 )
 for dir in $game; do may[$dir]="platform pathfinding $game"; done
 

@@ -17,7 +17,7 @@ class BotView;
 struct BotAction {
   enum class Kind {
     kWait,    // let the game run until the next decision
-    kPress,   // tap the centre of a UI control, by the press rule of app/ControlPress.h
+    kPress,   // tap the centre of a UI control, by the press rule of automation/ControlPress.h
     kTap,     // tap a world point
     kScroll,  // drag the map until the main camera's y is `cameraY` (or a limit)
   };

@@ -1,5 +1,5 @@
 // Carries out a bot's actions on a scene through the pointer path, as a finger would: presses by
-// the press rule of app/ControlPress.h, taps at world points, and drags of the map that scroll the
+// the press rule of automation/ControlPress.h, taps at world points, and drags of the map that scroll the
 // camera. Every action runs at least one frame; an action the game cannot take (a covered
 // control, a point off the screen) runs one empty frame and is counted as refused.
 #pragma once

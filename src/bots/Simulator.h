@@ -21,7 +21,7 @@
 #include "bots/Bot.h"
 #include "bots/MazePlan.h"
 #include "bots/SimulatedGame.h"
-#include "scene/LevelData.h"
+#include "level/LevelData.h"
 
 namespace holdline {
 

@@ -487,6 +487,18 @@ void Scene::SetSortingLayers(std::vector<std::string> layers) {
   sortingLayers_ = {"Default"};
   for (auto& l : layers)
     if (l != "Default") sortingLayers_.push_back(std::move(l));
+  layerClips_.assign(sortingLayers_.size(), std::nullopt);
+}
+
+void Scene::SetLayerClip(std::string_view layer, const ScreenRect& rect) {
+  for (size_t i = 0; i < sortingLayers_.size(); ++i)
+    if (sortingLayers_[i] == layer) layerClips_[i] = rect;
+}
+
+const ScreenRect* Scene::LayerClip(int rank) const {
+  if (rank < 0 || static_cast<size_t>(rank) >= layerClips_.size() || !layerClips_[static_cast<size_t>(rank)])
+    return nullptr;
+  return &*layerClips_[static_cast<size_t>(rank)];
 }
 
 int Scene::SortingLayerRank(std::string_view name) const {

@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -111,6 +112,12 @@ class Scene {
   // Registers the sorting layers from bottom to top ("Default" is always the lowest).
   void SetSortingLayers(std::vector<std::string> layers);
   int SortingLayerRank(std::string_view name) const;
+  // World items of the sorting layer `layer` are drawn only inside `rect` (logical screen pixels,
+  // y up), so a map's things stay off the bars around it. Without a clip a layer may cover the
+  // whole screen. Registering the layers again clears the clips.
+  void SetLayerClip(std::string_view layer, const ScreenRect& rect);
+  // The clip of the layer of this rank, or null.
+  const ScreenRect* LayerClip(int rank) const;
   // The main camera's view centre.
   Vec2 CameraCentre() const;
   Vec2 ScreenToWorld(Vec2 screen) const;
@@ -254,6 +261,7 @@ class Scene {
   uint64_t delayedOrder_ = 0;
   std::vector<DeferredEnd> deferredEnds_;
   std::vector<std::string> sortingLayers_{"Default"};
+  std::vector<std::optional<ScreenRect>> layerClips_{1};  // by rank
   ObjectId pressTarget_;
   bool pressActive_ = false;
 };

@@ -39,6 +39,10 @@ struct ParticleEmitter {
   Color color = Color::White();
   bool playing = true;
   float startTime = 0.0f;  // scaled time it started, for drawing
+  // Where an emitter on an object without a sprite is drawn (one with a sprite follows it): on
+  // this sorting layer at this order, or above the whole world while the layer is empty.
+  std::string sortingLayer;
+  int order = 0;
 
   void Stop() { playing = false; }
 };

@@ -134,9 +134,11 @@ int ServeCommand::Run(const std::optional<std::string>& levelFile, std::string_v
     driver = PostgresDriver::Open(postgres_, postgresConnections_, error);
   } else {
     if (db_.empty()) {
-      const std::string folder = UserDataFolder();
+      std::string why;
+      const std::string folder = UserDataFolder(why);
       if (folder.empty()) {
-        err << "holdline: this platform has no user data folder: give the database with --db FILE\n";
+        err << "holdline: there is no data folder for the leaderboard (" << why
+            << "): give the database with --db FILE\n";
         return kExitBadInput;
       }
       db_ = folder + "leaderboard.db";

@@ -44,5 +44,17 @@ TEST(FrameClockTest, AStallIsDroppedNotCaughtUp) {
   EXPECT_EQ(clock.Advance(-1.0, 1), 0);
 }
 
+TEST(FrameClockTest, TheNextFrameIsDueAFrameAfterTheLastOneLessTheTimeOwed) {
+  FrameClock clock;
+  constexpr double kMargin = 0.002;  // a frame due this soon already counts
+  EXPECT_NEAR(clock.UntilNextFrame(0.0), kFrame - kMargin, 1e-9);
+  EXPECT_EQ(clock.Advance(kFrame * 0.25, 1), 0);
+  EXPECT_NEAR(clock.UntilNextFrame(0.0), kFrame * 0.75 - kMargin, 1e-9);
+  EXPECT_NEAR(clock.UntilNextFrame(0.004), kFrame * 0.75 - kMargin - 0.004, 1e-9);
+  EXPECT_EQ(clock.UntilNextFrame(1.0), 0.0);
+  EXPECT_EQ(clock.Advance(kFrame * 0.75, 1), 1);
+  EXPECT_NEAR(clock.UntilNextFrame(0.0), kFrame - kMargin, 1e-9);
+}
+
 }  // namespace
 }  // namespace holdline::test

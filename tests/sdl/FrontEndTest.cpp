@@ -23,6 +23,7 @@ class FrontEndTest : public ::testing::Test {
     std::string error;
     FrontEndOptions options;
     options.window.vsync = false;
+    options.window.unseen = true;
     auto front = FrontEnd::Open(options, scene.log(), error);
     EXPECT_TRUE(front) << error;
     return front;
@@ -81,6 +82,27 @@ TEST_F(FrontEndTest, FastForwardRunsWholeGroupsOfFramesPerDrawnFrame) {
   EXPECT_EQ(front->speed(), FrameClock::kMaxSpeed);
 }
 
+TEST_F(FrontEndTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
+  auto front = Open();
+  ASSERT_TRUE(front);
+  GameObject& label = scene.Create("label");
+  label.ui.emplace();
+  label.ui->kind = UiKind::kText;
+  label.ui->text = "Paused";
+  uint64_t drawnBefore = 0;
+  front->Run(scene, [&] {
+    const uint64_t frame = scene.time().FrameCount();
+    if (frame == 20) {
+      drawnBefore = front->drawnFrames();
+      label.ui->text = "Resumed";
+    }
+    if (frame == 40) scene.platform().quitRequested = true;
+  });
+  // The first frame, then nothing new until the text changed, then that once.
+  EXPECT_EQ(drawnBefore, 1u);
+  EXPECT_EQ(front->drawnFrames(), 2u);
+}
+
 TEST_F(FrontEndTest, InjectedTapsGoThroughThePointerPathOneFrameEach) {
   auto front = Open();
   ASSERT_TRUE(front);
@@ -120,6 +142,23 @@ TEST_F(FrontEndTest, WithoutADisplayOpeningFailsWithAClearMessage) {
   std::string error;
   EXPECT_EQ(FrontEnd::Open({}, scene.log(), error), nullptr);
   EXPECT_NE(error.find("no display"), std::string::npos) << error;
+}
+
+TEST_F(FrontEndTest, AVideoDriverThatShowsNothingCountsAsNoDisplay) {
+  // Without a display SDL falls back to its offscreen driver by itself (nullptr: nothing asked).
+  ScopedEnv display{"DISPLAY", nullptr};
+  ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+  for (const char* driver : {static_cast<const char*>(nullptr), "offscreen", "dummy", "evdev"}) {
+    ScopedEnv asked{"SDL_VIDEODRIVER", driver};
+    std::string error;
+    EXPECT_EQ(FrontEnd::Open({}, scene.log(), error), nullptr) << (driver ? driver : "fallback");
+    EXPECT_NE(error.find("no display available"), std::string::npos) << error;
+    EXPECT_NE(
+        error.find(std::string("\"") + (driver ? driver : "offscreen") + "\" video driver shows nothing"),
+        std::string::npos)
+        << error;
+    EXPECT_NE(error.find("holdline script"), std::string::npos) << error;
+  }
 }
 
 // Runs on a real display only (for example under xvfb-run); skipped without one.

@@ -273,6 +273,29 @@ TEST_F(DrawTest, ParticleEffectsShowWhilePlaying) {
   }
 }
 
+TEST_F(DrawTest, ALayersClipKeepsItsItemsInsideItsRectangle) {
+  scene.SetSortingLayers({"Field", "Band"});
+  // The field is the lower half of the screen; the band layer has no clip.
+  scene.SetLayerClip("Field", {0, 0, 540, 480});
+  GameObject& field = SpriteAt("field", {0, 0}, Color::Red(), 4.0f);
+  field.sprite->sortingLayer = "Field";
+  GameObject& band = SpriteAt("band", {-2, 0}, {0, 0, 1, 1}, 1.0f);
+  band.sprite->sortingLayer = "Band";
+  // An effect without a sprite takes its layer's clip too.
+  GameObject& glow = scene.Create("glow");
+  glow.SetPosition({2, 1});
+  glow.particles.emplace();
+  glow.particles->effect = "glow";
+  glow.particles->sortingLayer = "Field";
+  Draw();
+  EXPECT_TRUE(Near(AtWorld({0, -1}), kRed));
+  EXPECT_TRUE(Near(AtWorld({0, 1}), kBackground));
+  EXPECT_TRUE(Near(At({270, 478}), kRed));
+  EXPECT_TRUE(Near(At({270, 482}), kBackground));
+  EXPECT_TRUE(Near(AtWorld({-2, 0.4f}), kBlue)) << "unclipped";
+  EXPECT_EQ(CountNear(*canvas, {150, 481, 240, 120}, kBackground), 240 * 120) << "the glow stays below";
+}
+
 TEST_F(DrawTest, OverlayPathsAreDotsDrawnAmongTheWorldsLayers) {
   scene.SetSortingLayers({"Ground", "Marker", "Tower"});
   SpriteAt("tower", {1, 0}, Color::Red()).sprite->sortingLayer = "Tower";

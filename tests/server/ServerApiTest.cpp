@@ -18,11 +18,15 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
-// The line of `text` that starts with `prefix`.
-std::string LineStarting(const std::string& text, const std::string& prefix) {
-  const size_t at = text.find("\n" + prefix);
-  EXPECT_NE(at, std::string::npos) << prefix;
-  return text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+// `text` read, changed by `edit` and written again with a fresh end-line hash: what someone who
+// knows the file format could send, which only playing it again can catch.
+template <class Edit>
+std::string Rehashed(const std::string& text, Edit edit) {
+  Loaded<Replay> replay = ParseReplay(text, "replay");
+  EXPECT_TRUE(replay) << replay.error;
+  if (!replay) return text;
+  edit(*replay.value);
+  return ReplayText(*replay.value);
 }
 
 class ServerApiTest : public ::testing::TestWithParam<Backend> {
@@ -132,23 +136,31 @@ TEST_P(ServerApiTest, AScoreWithoutAValidTokenIsRefused) {
 TEST_P(ServerApiTest, AReplayThatProvesNothingIsRefusedWithItsFault) {
   const auto [id, token] = server().Register();
   const std::string& lost = Replays().lost;
-  const std::string end = LineStarting(lost, "{\"end\"");
-  const std::string header = lost.substr(0, lost.find('\n'));
-  const std::string build = Json::parse(header)["build"];
   struct Case {
     std::string what;
     std::string replay;
     int status;
     std::string says;
   };
+  const std::string damaged = "end.hash: the header or the end line is not the one recorded";
+  const std::string unproven = "does not prove its result";
   const Case cases[] = {
       {"not a replay", "hello", 422, "replay: line 1"},
       {"cut short", lost.substr(0, lost.size() / 2), 422, "replay"},
-      {"a higher score in the end line", Replace(lost, "\"score\":0", "\"score\":5000"), 422, "score 5000"},
-      {"the end line's state", Replace(lost, "\"stateHash\":\"", "\"stateHash\":\"f"), 422, "state"},
-      {"another seed in the header", Replace(lost, "\"seed\":5", "\"seed\":7"), 422, "does not prove"},
+      // Edited in place: the end line's hash no longer matches.
+      {"a higher score in the end line", Replace(lost, "\"score\":0", "\"score\":5000"), 422, damaged},
+      {"another seed in the header", Replace(lost, "\"seed\":5", "\"seed\":7"), 422, damaged},
       {"an input moved", Replace(lost, "{\"frame\":1,", "{\"frame\":2,"), 422, "replay: line"},
-      {"another build", Replace(lost, build, "0123456789abcdef"), 409, "build 0123456789abcdef"},
+      // Edited and hashed again: playing it again tells.
+      {"a higher score, hashed again", Rehashed(lost, [](Replay& r) { r.result.score = 5000; }), 422,
+       "where it records score 5000"},
+      {"the end state, hashed again", Rehashed(lost, [](Replay& r) { r.result.stateHash[0] ^= 1; }), 422,
+       unproven},
+      {"another seed, hashed again", Rehashed(lost, [](Replay& r) { r.header.seed = 7; }), 422, unproven},
+      {"an input moved, hashed again",
+       Rehashed(lost, [](Replay& r) { r.events.front().input.pointer->x += 200.0f; }), 422, unproven},
+      {"another build", Rehashed(lost, [](Replay& r) { r.header.build = "0123456789abcdef"; }), 409,
+       "build 0123456789abcdef"},
       {"a game not over yet", Replays().unfinished, 422, "before its game did"},
   };
   for (const Case& c : cases) {

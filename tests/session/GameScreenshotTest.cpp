@@ -5,6 +5,7 @@
 
 #include "construction/ZoneMarkerController.h"
 #include "platform/sdl/Screenshot.h"
+#include "scene/BuildHelpers.h"
 #include "session/PlayFixture.h"
 #include "towers/TowerController.h"
 
@@ -125,6 +126,24 @@ TEST_F(GameScreenshotTest, ThePausePanelCoversTheWholeView) {
       const Rgba under = canvas->Pixel(x, row);
       EXPECT_TRUE(Near(paused->Pixel(x, row), Scaled(under, 1.0f - alpha))) << x << ", " << row;
     }
+}
+
+TEST_F(GameScreenshotTest, TheFieldShowsOnlyBetweenTheShopBarAndTheWaveStripsBand) {
+  StartGame();
+  // Scrolled to the top: the map goes on under the HUD.
+  scene().Get(scene().camera().object)->SetPosition({0.0f, 4.0f, -10.0f});
+  Advance(0.1);
+  Draw();
+  const Rgba band = ToRgba(kStripColor);
+  const float top = 960.0f - kHudHeight;
+  const float bottom = top - kStripHeight;
+  EXPECT_TRUE(Near(At({3.0f, top + 2.0f}), ToRgba(kHudColor)));
+  // The band's rows above and below its icons, right across the screen.
+  for (float y : {top - 2.0f, top - 10.0f, bottom + 10.0f, bottom + 2.0f})
+    for (float x = 2.0f; x < 540.0f; x += 20.0f) EXPECT_TRUE(Near(At({x, y}), band)) << x << ", " << y;
+  EXPECT_FALSE(Near(At({3.0f, bottom - 3.0f}), band)) << "the field";
+  EXPECT_TRUE(Near(At({3.0f, kShopBarHeight - 3.0f}), ToRgba(kPanelColor))) << "the shop's bar";
+  EXPECT_FALSE(Near(At({3.0f, kShopBarHeight + 3.0f}), ToRgba(kPanelColor))) << "the field";
 }
 
 TEST_F(GameScreenshotTest, TheFadeDarkensTheScreenByItsOpacity) {

@@ -27,4 +27,8 @@ int FrameClock::Advance(double wallSeconds, int speed) {
   return frames * std::clamp(speed, 1, kMaxSpeed);
 }
 
+double FrameClock::UntilNextFrame(double sinceAdvance) const {
+  return std::max(kFrameSeconds - kMargin - owed_ - std::max(sinceAdvance, 0.0), 0.0);
+}
+
 }  // namespace holdline

@@ -16,6 +16,10 @@ class FrameClock {
   // Adds `wallSeconds` of elapsed real time and returns how many frames to run now: the whole
   // frames it has room for, times `speed` (clamped to 1..kMaxSpeed).
   int Advance(double wallSeconds, int speed);
+  // Wall time from the last Advance until the next frame is due, less `sinceAdvance` seconds that
+  // have gone by since; 0 when one is due already. A loop that vsync does not hold to the display
+  // sleeps this long rather than spinning.
+  double UntilNextFrame(double sinceAdvance) const;
 
  private:
   int maxFrames_;

@@ -51,11 +51,19 @@ int FrontEnd::Run(Scene& scene, std::function<void()> perFrame) {
   const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   bool screenAwake = false;
+  // The window's content must be drawn again though the scene did not change (first shown,
+  // uncovered, resized, back from the background).
+  bool stale = true;
   SDL_EnableScreenSaver();
   while (!scene.platform().quitRequested) {
     const InputMapper::Geometry geometry = Geometry(scene);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) input_.Handle(event, geometry);
+    while (SDL_PollEvent(&event)) {
+      if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+          event.type == SDL_RENDER_DEVICE_RESET)
+        stale = true;
+      input_.Handle(event, geometry);
+    }
     if (input_.quit()) break;
     if (std::vector<Key> keys = input_.TakeKeys(); !keys.empty() && onKeys && !input_.pointerHeld())
       onKeys(keys);
@@ -86,10 +94,19 @@ int FrontEnd::Run(Scene& scene, std::function<void()> perFrame) {
       SDL_Delay(10);
       continue;
     }
-    drawer_->Draw(scene, overlay ? overlay() : std::vector<OverlayPath>{});
-    SDL_RenderPresent(&window_->renderer());
-    ++drawn_;
-    if (!window_->vsync() && frames == 0) SDL_Delay(1);
+    // A frame like the one on the screen is neither drawn nor presented: a menu or the pause
+    // costs next to nothing, on a phone's battery too.
+    if (drawer_->Compose(scene, overlay ? overlay() : std::vector<OverlayPath>{}) || stale) {
+      drawer_->Render();
+      SDL_RenderPresent(&window_->renderer());
+      ++drawn_;
+      stale = false;
+    }
+    // Vsync, where it holds, has kept the loop to the display; where it does not (a software
+    // renderer, some drivers), or when nothing was presented, this waits for the next frame.
+    const double since = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+    const double wait = clock.UntilNextFrame(since);
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
   }
   if (audio_) audio_->HaltAll();
   SDL_EnableScreenSaver();

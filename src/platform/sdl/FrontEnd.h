@@ -8,7 +8,9 @@
 //
 // The simulation runs in whole frames of 1/60 s of unscaled time, as many as the wall clock has
 // room for, drawn once after them (see FrameClock); fast-forward runs more such frames per drawn
-// frame. Run returns when the scene asks to quit (platform().quitRequested) or the window closes.
+// frame. A frame that looks like the one on the screen is not drawn again, and between frames the
+// loop sleeps until the next is due. Run returns when the scene asks to quit
+// (platform().quitRequested) or the window closes.
 #pragma once
 
 #include <cstdint>
@@ -54,14 +56,15 @@ class FrontEnd {
   // Fast-forward: simulation frames per wall-clock frame, 1 to FrameClock::kMaxSpeed.
   void SetSpeed(int multiplier);
   int speed() const { return speed_; }
-  // Called once per drawn frame with the shortcut keys pressed since the previous call, before
-  // that frame's simulation frames run; it may Inject inputs for them. Keys pressed while the
+  // Called once per turn of the loop with the shortcut keys pressed since the previous call,
+  // before that turn's simulation frames run; it may Inject inputs for them. Keys pressed while the
   // pointer is held are dropped: a tap of the player's is under way.
   std::function<void(const std::vector<Key>&)> onKeys;
   // Called when the application goes to the background, before the simulation frames that carry
   // its pause notification; it may Inject inputs to run ahead of them.
   std::function<void()> onBackground;
-  // Called before every drawn frame for the paths to draw over the world.
+  // Called once per turn of the loop, after its simulation frames, for the paths to draw over the
+  // world.
   std::function<std::vector<OverlayPath>()> overlay;
   // Queues an input for the coming simulation frames, one a frame, ahead of the player's own
   // (e.g. a shortcut's tap: a Down then an Up at a control's centre).
@@ -74,6 +77,7 @@ class FrontEnd {
   FontSet& fonts() { return *fonts_; }
   // The audio output, or null when the audio was switched off.
   AudioOutput* audio() { return audio_.get(); }
+  // Frames drawn and presented: a turn whose frame looks like the one shown presents nothing.
   uint64_t drawnFrames() const { return drawn_; }
   uint64_t simulatedFrames() const { return simulated_; }
 

@@ -23,6 +23,22 @@ Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// A text texture is drawn at its own size: placed on whole pixels, each output pixel samples one
+// texel at its centre. At a fraction of a pixel (x.5 often, when a text is centred) a GPU's
+// nearest sampling lands on texel edges and rounds some rows and columns to their neighbours:
+// letters lose a row or gain a dark blob where the software renderer, which places on whole
+// pixels anyway, shows them intact.
+float WholePixel(float v) {
+  return std::round(v);
+}
+
+// A UI rectangle on whole pixels: every renderer then covers the same ones, and edges stay crisp.
+SDL_FRect Snapped(const SDL_FRect& r) {
+  const float left = WholePixel(r.x);
+  const float top = WholePixel(r.y);
+  return {left, top, WholePixel(r.x + r.w) - left, WholePixel(r.y + r.h) - top};
+}
+
 Color Dimmed(Color c) {
   return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a * 0.8f};
 }
@@ -31,14 +47,18 @@ Color WithAlpha(Color c, float alphaFactor) {
   return {c.r, c.g, c.b, c.a * alphaFactor};
 }
 
-void Tint(SDL_Texture* texture, Color c) {
-  SDL_SetTextureColorMod(texture, Channel(c.r), Channel(c.g), Channel(c.b));
-  SDL_SetTextureAlphaMod(texture, Channel(c.a));
+SDL_Color ToSdl(Color c) {
+  return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
 
-enum class Part { kSprite, kParticles, kText, kOverlay };
+// A dot path longer than this is cut short: an overlay is a hint, never a stall.
+constexpr int kMaxOverlayDots = 4000;
 
-struct WorldItem {
+}  // namespace
+
+enum class SceneDrawer::Part { kSprite, kParticles, kText, kOverlay };
+
+struct SceneDrawer::WorldItem {
   int rank;
   int order;
   size_t creation;
@@ -46,11 +66,6 @@ struct WorldItem {
   const GameObject* object;
   const OverlayPath* path = nullptr;  // for kOverlay
 };
-
-// A dot path longer than this is cut short: an overlay is a hint, never a stall.
-constexpr int kMaxOverlayDots = 4000;
-
-}  // namespace
 
 struct SceneDrawer::WorldView {
   const Scene& scene;
@@ -72,7 +87,15 @@ SceneDrawer::SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrar
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), art.Smooth(name) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     pictures_.emplace(name, std::move(texture));
+    pictureKeys_.emplace(name, pictureKeys_.size() + 1);
   }
+}
+
+SceneDrawer::~SceneDrawer() = default;
+
+uint64_t SceneDrawer::PictureKey(std::string_view name) const {
+  auto it = pictureKeys_.find(name);
+  return it == pictureKeys_.end() ? 0 : it->second;
 }
 
 SDL_Texture* SceneDrawer::Picture(std::string_view name) {
@@ -86,30 +109,71 @@ SDL_Texture* SceneDrawer::Picture(std::string_view name) {
 }
 
 void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay) {
+  Compose(scene, overlay);
+  Render();
+}
+
+bool SceneDrawer::Compose(const Scene& scene, std::span<const OverlayPath> overlay) {
   ++drawCount_;
+  list_.Clear();
   int outW = 0;
   int outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   box_ = Letterbox::Fit(scene.camera().screen, outW, outH);
+  if (box_.scale > 0.0f) ComposeScreen(scene, overlay);
+  texts_.EndFrame();
+  const bool changed = !composed_ || list_.Hash() != composedHash_;
+  composed_ = true;
+  composedHash_ = list_.Hash();
+  return changed;
+}
 
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (box_.scale <= 0.0f) return;
+void SceneDrawer::Render() {
+  list_.Render(*renderer_);
+}
+
+void SceneDrawer::ComposeScreen(const Scene& scene, std::span<const OverlayPath> overlay) {
   const Vec2 size = box_.OutputSize();
   const SDL_Rect clip{static_cast<int>(std::lround(box_.origin.x)),
                       static_cast<int>(std::lround(box_.origin.y)), static_cast<int>(std::lround(size.x)),
                       static_cast<int>(std::lround(size.y))};
-  SDL_RenderSetClipRect(renderer_, &clip);
-  SDL_SetRenderDrawColor(renderer_, kBackground.r, kBackground.g, kBackground.b, kBackground.a);
-  SDL_RenderFillRect(renderer_, &clip);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  screenClip_ = clip;
+  list_.Clip(&clip);
+  list_.Fill({static_cast<float>(clip.x), static_cast<float>(clip.y), static_cast<float>(clip.w),
+              static_cast<float>(clip.h)},
+             kBackground, true);
 
+  // A UI panel covering the whole screen opaquely hides the world and every UI element drawn
+  // before it: a menu costs only its own drawing.
+  const std::vector<ObjectId>& ui = scene.UiDrawOrder();
+  size_t firstUi = 0;
+  bool worldHidden = false;
+  for (size_t i = ui.size(); i-- > 0 && !worldHidden;)
+    if (const GameObject* o = scene.Get(ui[i]); o && CoversScreen(scene, *o)) {
+      firstUi = i;
+      worldHidden = true;
+    }
+  if (!worldHidden) ComposeWorld(scene, overlay);
+  for (size_t i = firstUi; i < ui.size(); ++i)
+    if (const GameObject* o = scene.Get(ui[i])) DrawUi(scene, *o);
+}
+
+bool SceneDrawer::CoversScreen(const Scene& scene, const GameObject& o) const {
+  if (!o.ui || !o.ActiveInHierarchy()) return false;
+  const UiElement& e = *o.ui;
+  if ((e.kind != UiKind::kPanel && e.kind != UiKind::kImage) || !e.image.empty() || e.color.a < 1.0f)
+    return false;
+  const ScreenRect r = scene.RectOf(o.id());
+  const Vec2 screen = scene.camera().screen;
+  return r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= screen.x && r.y + r.height >= screen.y;
+}
+
+void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> overlay) {
   const Camera& camera = scene.camera();
   const WorldView view{scene, box_, camera.screen.y / (2.0f * camera.orthographicSize) * box_.scale};
 
-  std::vector<WorldItem> items;
+  std::vector<WorldItem>& items = items_;
+  items.clear();
   const std::vector<ObjectId> objects = scene.Objects();
   constexpr int kAboveWorld = std::numeric_limits<int>::max();
   for (size_t i = 0; i < objects.size(); ++i) {
@@ -123,6 +187,9 @@ void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay)
       if (sprite)
         items.push_back(
             {scene.SortingLayerRank(o->sprite->sortingLayer), o->sprite->order, i, Part::kParticles, o});
+      else if (!o->particles->sortingLayer.empty())
+        items.push_back({scene.SortingLayerRank(o->particles->sortingLayer), o->particles->order, i,
+                         Part::kParticles, o});
       else
         items.push_back({kAboveWorld, 0, i, Part::kParticles, o});
     }
@@ -136,7 +203,13 @@ void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay)
     return std::tie(a.rank, a.order, a.creation, a.part) < std::tie(b.rank, b.order, b.creation, b.part);
   });
   const float now = scene.time().Time();
+  const ScreenRect* clip = nullptr;
   for (const WorldItem& item : items) {
+    const ScreenRect* layerClip = item.rank == kAboveWorld ? nullptr : scene.LayerClip(item.rank);
+    if (layerClip != clip) {
+      clip = layerClip;
+      ClipTo(clip);
+    }
     switch (item.part) {
       case Part::kSprite:
         DrawSprite(view, *item.object);
@@ -152,13 +225,19 @@ void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay)
         break;
     }
   }
+  if (clip) ClipTo(nullptr);
   std::erase_if(trails_, [&](const auto& kv) { return kv.second.lastDraw != drawCount_; });
+}
 
-  for (ObjectId id : scene.UiDrawOrder())
-    if (const GameObject* o = scene.Get(id)) DrawUi(scene, *o);
-
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  texts_.EndFrame();
+void SceneDrawer::ClipTo(const ScreenRect* rect) {
+  SDL_Rect out = screenClip_;
+  if (rect) {
+    const SDL_FRect r = Snapped(ToOutput(*rect));
+    SDL_Rect layer{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w),
+                   static_cast<int>(r.h)};
+    if (!SDL_IntersectRect(&screenClip_, &layer, &out)) out = {screenClip_.x, screenClip_.y, 0, 0};
+  }
+  list_.Clip(&out);
 }
 
 void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
@@ -191,10 +270,9 @@ void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
   const SDL_FRect dst{at.x - centre.x, at.y - centre.y, w, h};
   SDL_Texture* texture = Picture(s.image);
   if (!texture) return;
-  Tint(texture, s.color);
   // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -o.Rotation().EulerZ(), &centre,
-                    static_cast<SDL_RendererFlip>(flip));
+  list_.Copy(texture, PictureKey(s.image), dst, ToSdl(s.color), -o.Rotation().EulerZ(), &centre,
+             static_cast<SDL_RendererFlip>(flip));
 }
 
 void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
@@ -208,9 +286,8 @@ void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
   const Vec2 at = view.ToOutput(o.Position().xy());
   const float w = static_cast<float>(text->width);
   const float h = static_cast<float>(text->height);
-  const SDL_FRect dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
-  Tint(text->texture, t.color);
-  SDL_RenderCopyExF(renderer_, text->texture, nullptr, &dst, -o.Rotation().EulerZ(), nullptr, SDL_FLIP_NONE);
+  const SDL_FRect dst{WholePixel(at.x - w * 0.5f), WholePixel(at.y - h * 0.5f), w, h};
+  list_.Copy(text->texture, text->serial, dst, ToSdl(t.color), -o.Rotation().EulerZ());
 }
 
 void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius,
@@ -221,8 +298,7 @@ void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2
   const Vec2 at = view.ToOutput(world);
   const float r = radius * view.pixelsPerUnit;
   const SDL_FRect dst{at.x - r, at.y - r, 2.0f * r, 2.0f * r};
-  Tint(texture, color);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  list_.Copy(texture, PictureKey(picture), dst, ToSdl(color));
 }
 
 void SceneDrawer::DrawOverlay(const WorldView& view, const OverlayPath& path) {
@@ -314,16 +390,14 @@ SDL_FRect SceneDrawer::ToOutput(const ScreenRect& r) const {
 
 void SceneDrawer::FillRect(const SDL_FRect& rect, Color c) {
   if (c.a <= 0.0f) return;
-  SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
-  SDL_RenderFillRectF(renderer_, &rect);
+  list_.Fill(Snapped(rect), ToSdl(c));
 }
 
 void SceneDrawer::DrawPicture(std::string_view name, const SDL_FRect& rect, Color c) {
   if (c.a <= 0.0f) return;
   SDL_Texture* texture = Picture(name);
   if (!texture) return;
-  Tint(texture, c);
-  SDL_RenderCopyF(renderer_, texture, nullptr, &rect);
+  list_.Copy(texture, PictureKey(name), Snapped(rect), ToSdl(c));
 }
 
 void SceneDrawer::DrawText(std::string_view text, float fontSize, bool bold, Color c, const SDL_FRect& rect) {
@@ -335,9 +409,9 @@ void SceneDrawer::DrawText(std::string_view text, float fontSize, bool bold, Col
   if (!t) return;
   const float w = static_cast<float>(t->width);
   const float h = static_cast<float>(t->height);
-  const SDL_FRect dst{rect.x + (rect.w - w) * 0.5f, rect.y + (rect.h - h) * 0.5f, w, h};
-  Tint(t->texture, c);
-  SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+  const SDL_FRect dst{WholePixel(rect.x + (rect.w - w) * 0.5f), WholePixel(rect.y + (rect.h - h) * 0.5f), w,
+                      h};
+  list_.Copy(t->texture, t->serial, dst, ToSdl(c));
 }
 
 void SceneDrawer::DrawUi(const Scene& scene, const GameObject& o) {

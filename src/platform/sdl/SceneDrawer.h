@@ -6,8 +6,10 @@
 // can rely on:
 //   - a sprite is its picture scaled to UnscaledSize() times the object's scale, placed with its
 //     pivot on the object's position, turned by the object's z rotation and tinted by its colour;
-//   - a particle emitter is drawn right after its object's sprite, or above the whole world when
-//     its object has no sprite; effects: "explosion", "trail", "quake", "freeze", "bash", "glow";
+//   - a particle emitter is drawn right after its object's sprite, or, when its object has no
+//     sprite, on its own sorting layer and order (above the whole world without one); effects:
+//     "explosion", "trail", "quake", "freeze", "bash", "glow";
+//   - a sorting layer with a clip (Scene::SetLayerClip) is drawn only inside it;
 //   - overlay paths given to Draw are drawn as round dots among the world's items of their sorting
 //     layer and order, after the scene's own;
 //   - UI panels and images fill their rectangle with their colour (alpha included) or, when they
@@ -27,10 +29,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/DrawList.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/OverlayPath.h"
@@ -43,10 +47,18 @@ class SceneDrawer {
  public:
   // Makes a texture of every picture in `art`. Renderer, fonts and log must outlive the drawer.
   SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrary& art, Log& log);
+  ~SceneDrawer();
+  SceneDrawer(const SceneDrawer&) = delete;
+  SceneDrawer& operator=(const SceneDrawer&) = delete;
 
   // Draws the scene, and the overlay paths over its world, over the renderer's whole output (bars
-  // black); does not present.
+  // black); does not present. Compose then Render.
   void Draw(const Scene& scene, std::span<const OverlayPath> overlay = {});
+  // Composes the frame of the scene as it is now into the drawer's list without drawing it; true
+  // when it differs from the frame composed before (always for the first).
+  bool Compose(const Scene& scene, std::span<const OverlayPath> overlay = {});
+  // Draws the frame composed last.
+  void Render();
   // The letterbox of the last Draw: where the logical screen lies in the output.
   const Letterbox& letterbox() const { return box_; }
   TextCache& texts() { return texts_; }
@@ -55,7 +67,15 @@ class SceneDrawer {
   static constexpr SDL_Color kBackground{22, 26, 32, 255};
 
  private:
+  enum class Part;
+  struct WorldItem;
   struct WorldView;
+  void ComposeScreen(const Scene& scene, std::span<const OverlayPath> overlay);
+  void ComposeWorld(const Scene& scene, std::span<const OverlayPath> overlay);
+  // Clips what follows to the letterbox and, when given, the rectangle of the logical screen.
+  void ClipTo(const ScreenRect* rect);
+  // A shown panel that hides everything under it: opaque, plain and over the whole screen.
+  bool CoversScreen(const Scene& scene, const GameObject& o) const;
   void DrawSprite(const WorldView& view, const GameObject& o);
   void DrawWorldText(const WorldView& view, const GameObject& o);
   void DrawParticles(const WorldView& view, const GameObject& o, float now);
@@ -67,12 +87,19 @@ class SceneDrawer {
   void DrawPicture(std::string_view name, const SDL_FRect& rect, Color color);
   SDL_FRect ToOutput(const ScreenRect& rect) const;
   SDL_Texture* Picture(std::string_view name);
+  uint64_t PictureKey(std::string_view name) const;
 
   SDL_Renderer* renderer_;
   Log* log_;
   TextCache texts_;
   Letterbox box_;
   std::map<std::string, TexturePtr, std::less<>> pictures_;
+  std::map<std::string, uint64_t, std::less<>> pictureKeys_;
+  DrawList list_;
+  SDL_Rect screenClip_{};  // the logical screen in output pixels
+  std::vector<WorldItem> items_;
+  bool composed_ = false;
+  uint64_t composedHash_ = 0;
   std::set<std::string, std::less<>> warned_;
   // Recent positions of objects with a "trail" effect, newest first.
   struct Trail {

@@ -28,7 +28,7 @@ const TextCache::Text* TextCache::Get(std::string_view text, int pixelSize, bool
     entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!entry.texture) return nullptr;
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
-    entry.text = Text{entry.texture.get(), surface->w, surface->h};
+    entry.text = Text{entry.texture.get(), surface->w, surface->h, renders_};
     it = entries_.emplace(std::move(key), std::move(entry)).first;
   }
   it->second.lastUsed = frame_;

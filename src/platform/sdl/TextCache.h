@@ -18,11 +18,13 @@ namespace holdline {
 
 class TextCache {
  public:
-  // A text texture and its size in pixels; valid until the next EndFrame.
+  // A text texture and its size in pixels; valid until the next EndFrame. `serial` tells this
+  // render apart from every other one of the cache's life (a texture's address may be reused).
   struct Text {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    uint64_t serial = 0;
   };
 
   // Both must outlive the cache. An entry not used for `keepFrames` frames is dropped.

@@ -1,0 +1,80 @@
+// The cost of drawing one frame of the large world of frame_cost (300 enemies, 60 towers, 300
+// projectiles, the towers firing, with their impacts, trails, frost and quakes) with the software
+// renderer into a 1080 x 1920 canvas, the route overlay included: what a phone without a usable
+// GPU pays per frame. The game is on (New game pressed), so the field is what a player sees.
+//
+// The last line of output is `draw_ms=<median>`: the median time of a drawn frame over the
+// repetitions, in milliseconds (the goal is at most 6, so such a phone still holds 60 frames a
+// second).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "LargeWorld.h"
+#include "RunTimes.h"
+#include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/FontSet.h"
+#include "platform/sdl/OffscreenCanvas.h"
+#include "platform/sdl/SceneDrawer.h"
+#include "view/RouteOverlay.h"
+
+namespace holdline {
+namespace {
+
+constexpr int kFrames = 120;
+constexpr int kRepetitions = 9;
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+void Draw(benchmark::State& state) {
+  bench::World world(bench::kFullEnemies, bench::kFullTowers, true);
+  std::string error;
+  auto fonts = FontSet::Open(error);
+  auto canvas = OffscreenCanvas::Create(kWidth, kHeight, error);
+  if (!fonts || !canvas) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  ArtLibrary art;
+  SceneDrawer drawer(canvas->renderer(), *fonts, art, world.scene().log());
+  RouteOverlay routes(world.scene());
+  // The simulation runs between the drawn frames, outside the measured time.
+  for (auto _ : state) {
+    world.Frame();
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<OverlayPath> overlay = routes.Paths();
+    drawer.Draw(world.scene(), overlay);
+    SDL_RenderFlush(&canvas->renderer());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["enemies"] = world.Count("Enemy") + world.Count("AirEnemy");
+  state.counters["towers"] = world.Count("Tower");
+  state.counters["bullets"] = world.Count("Bullet");
+}
+
+}  // namespace
+}  // namespace holdline
+
+int main(int argc, char** argv) {
+  using namespace holdline;
+  if (!RunTimes::Initialize(&argc, argv)) return 1;
+  const char* name = "Draw/1080x1920/300enemies/60towers/300projectiles";
+  benchmark::RegisterBenchmark(name, Draw)
+      ->Iterations(kFrames)
+      ->Repetitions(kRepetitions)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+  RunTimes times(RunTimes::Clock::kReal);
+  times.RunAll();
+  const double median = times.Median(name);
+  if (median == 0.0) {
+    std::printf("draw_ms=n/a\n");
+  } else {
+    std::printf("draw_ms=%.2f\n", median * 1000.0);
+  }
+  return 0;
+}
