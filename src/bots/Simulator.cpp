@@ -123,7 +123,7 @@ GameResult Simulator::Play(int index) {
   result_.won = GameController::IsShown(g.winMenu);
   result_.score = g.score;
   result_.lives = g.currentLives;
-  result_.wave = std::min(g.currentWave + 1, static_cast<int>(level_.waves.size()));
+  result_.wave = g.WaveReached();
   result_.simulatedSeconds = scene_->time().Time();
   result_.frames = driver.Frames();
   result_.refused = driver.Refused();

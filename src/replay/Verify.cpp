@@ -59,6 +59,7 @@ std::optional<Verification> VerifyReplay(const Replay& replay, RecordedGame::Opt
   const GameObject* controller = scene.FindWithTag("GameController");
   if (const GameController* g = controller ? controller->Get<GameController>() : nullptr) {
     v.difficulty = g->DifficultyLevel();
+    v.waveReached = g->WaveReached();
     if (GameController::IsShown(g->winMenu)) {
       v.outcome = GameOutcome::kWon;
     } else if (GameController::IsShown(g->gameOverMenu)) {

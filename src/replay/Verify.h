@@ -20,7 +20,8 @@ struct Verification {
   ReplayResult recorded;
   ReplayResult replayed;
   GameOutcome outcome = GameOutcome::kUnfinished;
-  int difficulty = 0;  // the difficulty level chosen at the end
+  int difficulty = 0;   // the difficulty level chosen at the end
+  int waveReached = 0;  // from 1, as the HUD counts (`replayed.wave` is the index of the last wave)
   // False when the re-simulation was stopped at its deadline before the last frame; `replayed`
   // then holds where it stopped.
   bool complete = true;

@@ -168,7 +168,7 @@ ApiResponse LeaderboardApi::SubmitScore(const ApiRequest& request) {
     score.playerId = caller.player->id;
     score.score = v.replayed.score;
     score.difficulty = v.difficulty;
-    score.wave = v.replayed.wave;
+    score.wave = v.waveReached;
     score.lives = v.replayed.lives;
     score.won = v.outcome == GameOutcome::kWon;
     score.created = Now();

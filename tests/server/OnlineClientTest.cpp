@@ -2,6 +2,7 @@
 // registers one player for the run and every game's score arrives proven.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 #include "app/CommandLineRun.h"
@@ -20,20 +21,28 @@ TEST(OnlineClientTest, SimulateSubmitsEveryGameWithItsReplay) {
   const Outcome run = RunHoldline({"simulate", "--bot", "none", "--games", "2", "--services", url});
   ASSERT_EQ(run.status, 0) << run.err;
   std::istringstream lines(run.out);
-  std::set<std::string> ids;
+  std::map<std::string, Json> games;  // by score id
   for (std::string line; std::getline(lines, line);) {
     const Json game = Json::parse(line);
     if (game.contains("summary")) continue;
     EXPECT_EQ(game["online"]["status"], 201) << line;
-    ids.insert(game["online"]["score"].get<std::string>());
+    games[game["online"]["score"].get<std::string>()] = game;
   }
-  EXPECT_EQ(ids.size(), 2u);
+  EXPECT_EQ(games.size(), 2u);
   std::string error;
   const auto stored = server.store().AllScores(error);
   ASSERT_TRUE(stored) << error;
   ASSERT_EQ(stored->size(), 2u);
   EXPECT_EQ((*stored)[0].playerId, (*stored)[1].playerId) << "one player for the run";
-  for (const StoredScore& s : *stored) EXPECT_TRUE(ids.contains(s.id));
+  // The board tells of each game what the game itself said.
+  for (const StoredScore& s : *stored) {
+    ASSERT_TRUE(games.contains(s.id));
+    const Json& game = games[s.id];
+    EXPECT_EQ(s.score, game["score"]);
+    EXPECT_EQ(s.lives, game["lives"]);
+    EXPECT_EQ(s.wave, game["wave"]);
+    EXPECT_EQ(s.won, game["won"]);
+  }
 }
 
 TEST(OnlineClientTest, AServicesUrlThatCannotBeUsedIsRefused) {
