@@ -1,11 +1,19 @@
 #include "app/RecordedSimulatedGame.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/http/FetchTransport.h"
+#else
 #include "platform/http/HttplibTransport.h"
+#endif
 
 namespace holdline {
 
 std::unique_ptr<HttpTransport> OpenServicesTransport(const std::string& url, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  return FetchTransport::Open(url, error);
+#else
   return HttplibTransport::Open(url, error);
+#endif
 }
 
 SimulatedGameStart RecordedSimulatedGame::Starter(const std::string& url, std::string_view version,

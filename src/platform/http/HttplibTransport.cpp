@@ -1,5 +1,8 @@
 #include "platform/http/HttplibTransport.h"
 
+// The browser build sends with FetchTransport.
+#ifndef __EMSCRIPTEN__
+
 #include <httplib.h>
 
 #include <cctype>
@@ -71,3 +74,5 @@ HttpAnswer HttplibTransport::Send(const HttpRequest& request) {
 }
 
 }  // namespace holdline
+
+#endif  // __EMSCRIPTEN__
