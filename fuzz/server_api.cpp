@@ -3,7 +3,9 @@
 // and handed to the API on a real score store and prover, as HttpServer would hand it (query
 // pairs split on & and =, header names in lower case). "$TOKEN" and "$PLAYER" in the input stand
 // for a registered player's token and id, so the fuzzer reaches the paths behind authentication,
-// and "$BUILD" for this build's identity, so a replay in the corpus is played again.
+// and "$BUILD" for this build's identity, so a replay in the corpus is played again (the corpus's
+// replay is of the first file format, without the end line's hash, since its build is filled in
+// here).
 // Whatever comes in, the answer is one of the API's statuses with a JSON body (a replay download
 // aside), and nothing crashes or leaks. Replays are played again for at most 600 frames.
 #include <cstddef>
