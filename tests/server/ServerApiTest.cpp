@@ -126,7 +126,9 @@ TEST_P(ServerApiTest, AScoreWithoutAValidTokenIsRefused) {
   const auto [id, token] = server().Register();
   httplib::Client client = server().Client();
   EXPECT_EQ(client.Post("/v1/scores", Replays().lost, "text/plain")->status, 401);
-  EXPECT_EQ(server().Submit(token.substr(0, token.size() - 1) + "0", Replays().lost)->status, 401);
+  std::string wrong = token;
+  wrong.back() = wrong.back() == '0' ? '1' : '0';
+  EXPECT_EQ(server().Submit(wrong, Replays().lost)->status, 401);
   EXPECT_EQ(server().Submit("not a token", Replays().lost)->status, 401);
   EXPECT_EQ(server().Submit(std::string(32, 'a') + "." + std::string(64, 'b'), Replays().lost)->status, 401);
   std::string error;
