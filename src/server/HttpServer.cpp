@@ -63,9 +63,15 @@ HttpServer::HttpServer(LeaderboardApi& api, const ServerLimits& limits,
   // What the library answers itself (a body over the limit, a request it cannot read) gets a JSON
   // body like every other error.
   http.set_error_handler(
-      httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+      httplib::Server::HandlerWithResponse([](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        const std::string message = res.status == 413   ? "the body is larger than this server takes"
+        // The library reads a form-encoded body (what curl -d sends) only up to a bound of its own.
+        const bool form = req.get_header_value("Content-Type") == "application/x-www-form-urlencoded";
+        const std::string message = res.status == 413 && form
+                                        ? "a form-encoded body is read only up to " +
+                                              std::to_string(CPPHTTPLIB_FORM_URL_ENCODED_PAYLOAD_MAX_LENGTH) +
+                                              " bytes: send a replay as text/plain"
+                                    : res.status == 413 ? "the body is larger than this server takes"
                                     : res.status == 400 ? "the request cannot be read"
                                                         : "the request failed";
         res.set_content(ErrorResponse(res.status, message).body, "application/json");

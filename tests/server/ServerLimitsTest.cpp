@@ -39,6 +39,12 @@ TEST(ServerLimitsTest, ABodyOrAHeaderOverItsBoundIsRefused) {
   ASSERT_TRUE(big);
   EXPECT_EQ(big->status, 413);
   EXPECT_NE(big->body.find("error"), std::string::npos);
+  // What curl -d sends: the library reads such a body only up to 8 KiB, and the answer says so.
+  httplib::Result form = server->Client().Post("/v1/scores", {{"Authorization", "Bearer " + token}},
+                                               std::string(9000, 'x'), "application/x-www-form-urlencoded");
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->status, 413);
+  EXPECT_NE(form->body.find("send a replay as text/plain"), std::string::npos) << form->body;
   // The library bounds each header line; the bound here is on all of them together.
   httplib::Headers many;
   for (int i = 0; i < 400; ++i) many.emplace("X-Padding-" + std::to_string(i), std::string(60, 'a'));
