@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-dev  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
   libcpp-httplib-dev libsodium-dev libpq-dev  # holdline serve: HTTP, token hashes, PostgreSQL
   postgresql  # the score store's PostgreSQL tests start a throw-away cluster
+  curl  # the README's demo of holdline serve
 )
 missing=()
 for p in "${packages[@]}"; do
