@@ -30,6 +30,20 @@ std::unique_ptr<TestServer> Serve(const ServerLimits& limits, std::set<std::stri
   return std::make_unique<TestServer>(std::move(fresh.store), limits, std::move(origins));
 }
 
+// A plain TCP connection to the server on loopback, for a client that sends at its own pace; -1
+// when it cannot connect.
+int ConnectRaw(int port) {
+  const int sock = socket(AF_INET, SOCK_STREAM, 0);
+  if (sock < 0) return -1;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return sock;
+  close(sock);
+  return -1;
+}
+
 TEST(ServerLimitsTest, ABodyOrAHeaderOverItsBoundIsRefused) {
   ServerLimits limits = RoomyLimits();
   limits.maxBodyBytes = 64 * 1024;
@@ -158,13 +172,8 @@ TEST(ServerLimitsTest, AClientThatStopsSendingIsCutOffAndFreesItsThread) {
   limits.socketTimeoutSeconds = 1;
   auto server = Serve(limits);
 
-  const int slow = socket(AF_INET, SOCK_STREAM, 0);
+  const int slow = ConnectRaw(server->Port());
   ASSERT_GE(slow, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(server->Port()));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const std::string partial = "GET /v1/leaderboard HTTP/1.1\r\nHost: x\r\nX-Slow: ";
   ASSERT_EQ(send(slow, partial.data(), partial.size(), 0), static_cast<ssize_t>(partial.size()));
 
@@ -191,13 +200,8 @@ TEST(ServerLimitsTest, AClientThatTricklesItsRequestIsCutOffAtTheRequestsTime) {
   limits.socketTimeoutSeconds = 1;
   limits.requestSeconds = 2;
   auto server = Serve(limits);
-  const int slow = socket(AF_INET, SOCK_STREAM, 0);
+  const int slow = ConnectRaw(server->Port());
   ASSERT_GE(slow, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(server->Port()));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(slow, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
   const std::string request = "GET /v1/leaderboard HTTP/1.1\r\nHost: x\r\nX-Slow: " + std::string(40, 'a');
   // A byte every 0.3 s never pauses as long as the socket timeout; the request's time ends it.
   const auto start = std::chrono::steady_clock::now();
