@@ -15,8 +15,21 @@ as_owner() {
   if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"; else "$@"; fi
 }
 
+# Stops the cluster STATE names, if any, and removes its files.
+stop_cluster() {
+  if [ -f "$state/dir" ]; then
+    dir=$(cat "$state/dir")
+    bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
+    [ -d "$dir/data" ] && as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
+    rm -rf "$dir"
+    rm -f "$state/dir" "$state/url"
+  fi
+}
+
 case "$command" in
 start)
+  # A cluster an interrupted or repeated run left behind goes first.
+  stop_cluster
   rm -f "$state/url" "$state/skip"
   bin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)
   if [ -z "$bin" ] || [ ! -x "$bin/initdb" ] || [ ! -x "$bin/pg_ctl" ]; then
@@ -27,20 +40,14 @@ start)
   echo "$dir" >"$state/dir"
   [ "$(id -u)" -eq 0 ] && chown nobody:nogroup "$dir"
   as_owner "$bin/initdb" -D "$dir/data" -U holdline -A trust --no-sync >"$dir/initdb.log" 2>&1 ||
-    { cat "$dir/initdb.log" >&2; exit 1; }
+    { cat "$dir/initdb.log" >&2; stop_cluster; exit 1; }
   as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
     -o "-c listen_addresses='' -k $dir -c fsync=off -c max_connections=200" start >/dev/null ||
-    { cat "$dir/server.log" >&2; exit 1; }
+    { cat "$dir/server.log" >&2; stop_cluster; exit 1; }
   echo "postgresql:///postgres?host=$dir&user=holdline" >"$state/url"
   ;;
 stop)
-  if [ -f "$state/dir" ]; then
-    dir=$(cat "$state/dir")
-    bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)
-    as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null 2>&1 || true
-    rm -rf "$dir"
-    rm -f "$state/dir" "$state/url"
-  fi
+  stop_cluster
   ;;
 *)
   echo "usage: pg-cluster.sh start|stop STATE" >&2
