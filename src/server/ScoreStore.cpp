@@ -15,7 +15,11 @@ constexpr const char* kSchema[] = {
     "score BIGINT NOT NULL, difficulty INTEGER NOT NULL, wave INTEGER NOT NULL, lives INTEGER NOT NULL, "
     "won INTEGER NOT NULL, created BIGINT NOT NULL, replay TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS scores_by_rank ON scores (difficulty, score DESC, created, id)",
-    "CREATE INDEX IF NOT EXISTS scores_by_player ON scores (player_id, score DESC)",
+    // Every column the boards read, in the order of a player's best first: a board is read from
+    // this index alone, never from the rows, whose replays make them large.
+    "CREATE INDEX IF NOT EXISTS scores_by_player_best "
+    "ON scores (player_id, score DESC, created, id, difficulty, wave, lives)",
+    "DROP INDEX IF EXISTS scores_by_player",  // what the index above replaces
 };
 
 constexpr const char* kRanked =
