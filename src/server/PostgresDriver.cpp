@@ -28,6 +28,10 @@ PostgresDriver::Connection PostgresDriver::Connect(const std::string& url, std::
     error = "postgresql: cannot connect: " + Trimmed(conn ? PQerrorMessage(conn.get()) : "out of memory");
     return nullptr;
   }
+  // The server's notices ("... does not exist, skipping" of the schema's IF EXISTS) tell nothing
+  // a failure would not; libpq would print them on standard error.
+  PQsetNoticeProcessor(
+      conn.get(), [](void*, const char*) {}, nullptr);
   return conn;
 }
 
