@@ -38,6 +38,8 @@ class GameServicesScreens {
   virtual void ShowLeaderboard(const std::string& title, const std::vector<ScoreEntry>& best) = 0;
   // Every achievement of the game, in the order the game's set-up lists them.
   virtual void ShowAchievements(const std::vector<AchievementEntry>& all) = 0;
+  // Whether the leaderboard screen is open: a board that arrives late goes on it only then.
+  virtual bool LeaderboardOpen() const = 0;
 
  protected:
   ~GameServicesScreens() = default;

@@ -156,13 +156,20 @@ void OnlineGameServices::ReportProgress(const std::string& id, double progress,
 }
 
 void OnlineGameServices::ShowLeaderboard(const std::string& leaderboard) {
-  // The screen opens when the board arrives (or the server is found unreachable): an empty
-  // board shown meanwhile would say there are no scores.
-  if (!screens_ || boardWanted_) return;
+  // The screen opens when the board arrives (or the server is found unreachable), or on the
+  // device's own scores if it is slow to come: an empty board shown meanwhile would say there are
+  // no scores.
+  if (!screens_) return;
+  if (boardWanted_) {
+    if (boardStandIn_) screens_->ShowLeaderboard(kAskingTitle, local_.Scores(boardName_));
+    return;
+  }
   boardName_ = leaderboard;
   boardWanted_ = true;
   boardAnswers_ = 0;
   boardFailed_ = false;
+  boardFrames_ = 0;
+  boardStandIn_ = false;
   top_.clear();
   around_.clear();
   Send(Job::kTop, {"GET", "/v1/leaderboard?limit=" + std::to_string(kBoardRows), {}, {}, {}});
@@ -193,6 +200,10 @@ void OnlineGameServices::UseScreens(GameServicesScreens* screens) {
 void OnlineGameServices::Pump() {
   local_.Pump();
   PumpOnline();
+  if (boardWanted_ && !boardStandIn_ && screens_ && ++boardFrames_ >= kBoardPatienceFrames) {
+    boardStandIn_ = true;
+    screens_->ShowLeaderboard(kAskingTitle, local_.Scores(boardName_));
+  }
 }
 
 void OnlineGameServices::PumpOnline() {
@@ -299,6 +310,8 @@ void OnlineGameServices::Retry(int64_t row, int tries, const HttpAnswer& answer)
 void OnlineGameServices::ShowBoard() {
   boardWanted_ = false;
   if (!screens_) return;
+  // Closed while the board was coming: it is not opened again.
+  if (boardStandIn_ && !screens_->LeaderboardOpen()) return;
   if (boardFailed_) {
     screens_->ShowLeaderboard(kUnreachableTitle, local_.Scores(boardName_));
     return;

@@ -102,6 +102,11 @@ class OnlineGameServices : public GameServices {
   // The leaderboard screen's titles.
   static constexpr const char* kOnlineTitle = "Online leaderboard";
   static constexpr const char* kUnreachableTitle = "On this device (server unreachable)";
+  // Over the device's own scores while the server's board is slow to come (a submission ahead
+  // of it, a server far away or gone quiet).
+  static constexpr const char* kAskingTitle = "On this device (asking the server...)";
+  // Frames the screen waits for the server's board before it opens on the device's own.
+  static constexpr int kBoardPatienceFrames = 30;
 
   // The service URL kept in the profile by Remember, or empty.
   static std::string RememberedService(Database* db);
@@ -164,6 +169,8 @@ class OnlineGameServices : public GameServices {
   std::vector<ScoreEntry> top_, around_;
   int boardAnswers_ = 0;
   bool boardFailed_ = false;
+  int boardFrames_ = 0;        // frames waited for it
+  bool boardStandIn_ = false;  // the device's own board is shown meanwhile
   Outcome outcome_;
   // Lets a replay delivered after this back end went find it gone.
   std::shared_ptr<OnlineGameServices*> self_;

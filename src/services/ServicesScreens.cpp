@@ -90,6 +90,11 @@ void ServicesScreens::ShowAchievements(const std::vector<AchievementEntry>& all)
   SetShown(achievements, true);
 }
 
+bool ServicesScreens::LeaderboardOpen() const {
+  const GameObject* o = leaderboard.Get();
+  return o && o->ActiveInHierarchy();
+}
+
 void ServicesScreens::CloseLeaderboard() {
   SetShown(leaderboard, false);
 }

@@ -35,6 +35,7 @@ class ServicesScreens : public BehaviourOf<ServicesScreens>, public GameServices
   void ShowLeaderboard(const std::string& title, const std::vector<ScoreEntry>& best) override;
   // Fills one row per achievement and shows the achievements panel.
   void ShowAchievements(const std::vector<AchievementEntry>& all) override;
+  bool LeaderboardOpen() const override;
   void CloseLeaderboard();
   void CloseAchievements();
 

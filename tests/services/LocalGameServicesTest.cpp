@@ -321,6 +321,7 @@ TEST_F(LocalServicesTest, TheScreensListEveryScoreAndEveryAchievementThroughTheL
       scores = best;
     }
     void ShowAchievements(const std::vector<AchievementEntry>& all) override { achievements = all; }
+    bool LeaderboardOpen() const override { return true; }
   } screens;
   SignIn();
   services->ShowLeaderboard("lead");  // no screens linked: nothing happens

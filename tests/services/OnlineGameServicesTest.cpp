@@ -48,13 +48,26 @@ struct Board : GameServicesScreens {
   std::string title;
   std::vector<ScoreEntry> rows;
   int shown = 0;
+  bool open = false;  // a test closes it as the player would
   void ShowLeaderboard(const std::string& heading, const std::vector<ScoreEntry>& best) override {
     title = heading;
     rows = best;
     ++shown;
+    open = true;
   }
   void ShowAchievements(const std::vector<AchievementEntry>&) override {}
+  bool LeaderboardOpen() const override { return open; }
 };
+
+// A board of `count` rows from rank `first`, as the server writes it.
+HttpAnswer BoardAnswer(int first, int count) {
+  std::string rows;
+  for (int rank = first; rank < first + count; ++rank)
+    rows += (rows.empty() ? "" : ",") + std::string(R"({"rank":)") + std::to_string(rank) + R"(,"name":"n)" +
+            std::to_string(rank) + R"(","score":)" + std::to_string(1000 - rank) +
+            R"(,"difficulty":1,"date":"2026-03-04T05:06:07Z"})";
+  return Answer(200, R"({"rows":[)" + rows + "]}");
+}
 
 class OnlineServicesTest : public ::testing::Test {
  protected:
@@ -197,17 +210,10 @@ TEST_F(OnlineServicesTest, TheBoardShowsTheTopAndThePlayersRowsOrTheDevicesOwnWh
   online->UseScreens(&board);
   FramesUntil([&] { return online->Registered(); });
   Answering([](const HttpRequest& r) {
-    std::string rows;
-    const bool around = r.path.find("around=p1") != std::string::npos;
-    for (int rank = around ? 24 : 1; rank <= (around ? 26 : 10); ++rank)
-      rows += (rows.empty() ? "" : ",") + std::string(R"({"rank":)") + std::to_string(rank) +
-              R"(,"name":"n)" + std::to_string(rank) + R"(","score":)" + std::to_string(1000 - rank) +
-              R"(,"difficulty":1,"date":"2026-03-04T05:06:07Z"})";
-    return Answer(200, R"({"rows":[)" + rows + "]}");
+    return r.path.find("around=p1") != std::string::npos ? BoardAnswer(24, 3) : BoardAnswer(1, 10);
   });
   online->ShowLeaderboard("lead");
-  FramesUntil([&] { return board.shown == 1; });
-  EXPECT_EQ(board.title, OnlineGameServices::kOnlineTitle);
+  FramesUntil([&] { return board.title == OnlineGameServices::kOnlineTitle; });
   std::vector<int64_t> ranks;
   for (const ScoreEntry& e : board.rows) ranks.push_back(e.rank);
   EXPECT_THAT(ranks, ElementsAre(1, 2, 3, 4, 5, 6, 7, 24, 25, 26));
@@ -217,10 +223,58 @@ TEST_F(OnlineServicesTest, TheBoardShowsTheTopAndThePlayersRowsOrTheDevicesOwnWh
   local->ReportScore(77, "lead", 0, nullptr);
   Answering([](const HttpRequest&) { return Answer(0, ""); });
   online->ShowLeaderboard("lead");
-  FramesUntil([&] { return board.shown == 2; });
-  EXPECT_EQ(board.title, OnlineGameServices::kUnreachableTitle);
+  FramesUntil([&] { return board.title == OnlineGameServices::kUnreachableTitle; });
   ASSERT_EQ(board.rows.size(), 1u);
   EXPECT_EQ(board.rows[0].score, 77);
+}
+
+TEST_F(OnlineServicesTest, ASlowBoardOpensOnTheDevicesOwnAndReplacesItOnlyWhileTheScreenIsOpen) {
+  Board board;
+  online->UseScreens(&board);
+  FramesUntil([&] { return online->Registered(); });
+  local->ReportScore(77, "lead", 0, nullptr);
+  // The server holds its answers until the test lets them go.
+  std::atomic<bool> release{false};
+  Answering([&release](const HttpRequest& r) {
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return r.path.find("around=") != std::string::npos ? BoardAnswer(24, 3) : BoardAnswer(1, 10);
+  });
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) scene.RunFrame();
+  };
+
+  online->ShowLeaderboard("lead");
+  frames(OnlineGameServices::kBoardPatienceFrames - 1);
+  EXPECT_EQ(board.shown, 0) << "a board that comes at once is not preceded by another";
+  frames(1);
+  EXPECT_EQ(board.title, OnlineGameServices::kAskingTitle);
+  ASSERT_EQ(board.rows.size(), 1u);
+  EXPECT_EQ(board.rows[0].score, 77);
+
+  // Closed and opened again while waiting: the device's board again, at once.
+  board.open = false;
+  online->ShowLeaderboard("lead");
+  EXPECT_EQ(board.shown, 2);
+  EXPECT_TRUE(board.open);
+  release = true;
+  FramesUntil([&] { return board.title == OnlineGameServices::kOnlineTitle; });
+  EXPECT_EQ(board.rows.size(), 10u);
+
+  // Closed before the board comes: it stays closed.
+  release = false;
+  online->ShowLeaderboard("lead");
+  frames(OnlineGameServices::kBoardPatienceFrames);
+  EXPECT_EQ(board.title, OnlineGameServices::kAskingTitle);
+  board.open = false;
+  const int shown = board.shown;
+  release = true;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < end) {
+    scene.RunFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(board.shown, shown);
+  EXPECT_FALSE(board.open);
 }
 
 }  // namespace
