@@ -31,7 +31,8 @@ struct Server {
     std::string error;
     holdline::StartTokenCrypto();
     dir = holdline::TempDir::Make("holdline-fuzz-server-", error);
-    store = holdline::ScoreStore::Open(holdline::SqliteDriver::Open(dir->Path() + "/scores.db", error), error);
+    store =
+        holdline::ScoreStore::Open(holdline::SqliteDriver::Open(dir->Path() + "/scores.db", error), error);
     holdline::ServerLimits limits;
     limits.maxReplayFrames = 600;
     limits.proofWorkers = 1;
