@@ -15,6 +15,7 @@
 // objects with a `ui` element whose text the controller writes.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -256,6 +257,8 @@ class GameController : public BehaviourOf<GameController> {
 
   // --- Read-only views of the working state --------------------------------------------------
   int DifficultyLevel() const { return difficultyLevel; }
+  // The wave a finished game reached, as the HUD counted it: from 1, the last once all have come.
+  int WaveReached() const { return std::min(currentWave + 1, static_cast<int>(waves.size())); }
   float WaveStartTime() const { return waveStartTime; }
   float EnemyTilesX() const { return enemyTilesX; }
   const std::vector<ObjectRef>& EnemyIcons() const { return enemyIcons; }

@@ -754,6 +754,7 @@ void Scene::RunFrame(const FrameInput& in) {
 
   // 6. End of frame.
   FlushDestruction();
+  if (onFrameEnd) onFrameEnd();
 }
 
 }  // namespace holdline

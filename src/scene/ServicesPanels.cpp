@@ -17,13 +17,16 @@ namespace {
 
 constexpr float kRowHeight = 50.0f;
 
-// A full-screen panel with its title, `rows` texts from the top and a Close control, hidden.
+// A full-screen panel with its title (kept in `titleOut` when given), `rows` texts from the top
+// and a Close control, hidden.
 GameObject& ServicesPanel(const UiMaker& ui, ServicesScreens& screens, const char* name, const char* title,
                           size_t rows, float fontSize, const char* closeName,
-                          void (ServicesScreens::*close)(), std::vector<ObjectRef>& out) {
+                          void (ServicesScreens::*close)(), std::vector<ObjectRef>& out,
+                          ObjectRef* titleOut) {
   GameObject& p = ui.Panel(name, kPanelColor);
-  ui.Text("title", p.id(), Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {500.0f, 70.0f}), title,
-          44.0f);
+  GameObject& heading = ui.Text(
+      "title", p.id(), Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -60.0f}, {500.0f, 70.0f}), title, 44.0f);
+  if (titleOut) *titleOut = ObjectRef(heading);
   for (size_t i = 0; i < rows; ++i)
     out.emplace_back(ui.Text("row", p.id(),
                              Anchored({0.5f, 1.0f}, {0.5f, 1.0f},
@@ -44,12 +47,12 @@ GameObject& ServicesPanel(const UiMaker& ui, ServicesScreens& screens, const cha
 
 void BuildServicesPanels(const UiMaker& ui, size_t achievements) {
   ServicesScreens& screens = ui.game().object().Add<ServicesScreens>();
-  screens.leaderboard =
-      ServicesPanel(ui, screens, "leaderboard", "High scores", ServicesScreens::kLeaderboardRows, 22.0f,
-                    "CloseLeaderboard", &ServicesScreens::CloseLeaderboard, screens.scoreRows);
+  screens.leaderboard = ServicesPanel(
+      ui, screens, "leaderboard", "High scores", ServicesScreens::kLeaderboardRows, 22.0f, "CloseLeaderboard",
+      &ServicesScreens::CloseLeaderboard, screens.scoreRows, &screens.leaderboardTitle);
   screens.achievements =
       ServicesPanel(ui, screens, "achievements", "Achievements", achievements, 16.0f, "CloseAchievements",
-                    &ServicesScreens::CloseAchievements, screens.achievementRows);
+                    &ServicesScreens::CloseAchievements, screens.achievementRows, nullptr);
 }
 
 void DescribeAchievements(const UiMaker& ui, const ServicesConfig& services, const LevelData& level) {

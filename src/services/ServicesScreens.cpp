@@ -52,6 +52,7 @@ ServicesScreens::ServicesScreens(const ServicesScreens& other)
     : BehaviourOf<ServicesScreens>(other),
       GameServicesScreens(other),
       leaderboard(other.leaderboard),
+      leaderboardTitle(other.leaderboardTitle),
       scoreRows(other.scoreRows),
       achievements(other.achievements),
       achievementRows(other.achievementRows),
@@ -80,7 +81,8 @@ void ServicesScreens::Unlink() {
   linked_ = nullptr;
 }
 
-void ServicesScreens::ShowLeaderboard(const std::vector<ScoreEntry>& best) {
+void ServicesScreens::ShowLeaderboard(const std::string& title, const std::vector<ScoreEntry>& best) {
+  SetText(leaderboardTitle, title);
   for (size_t i = 0; i < scoreRows.size(); ++i)
     SetText(scoreRows[i], i < best.size() ? ScoreRow(i + 1, best[i]) : "");
   if (best.empty() && !scoreRows.empty()) SetText(scoreRows.front(), "No scores yet");
@@ -97,6 +99,11 @@ void ServicesScreens::ShowUnlocked(const std::string& title) {
   if (WaveGuide* guide = object().Get<WaveGuide>()) guide->Toast("Achievement unlocked: " + title);
 }
 
+bool ServicesScreens::LeaderboardOpen() const {
+  const GameObject* o = leaderboard.Get();
+  return o && o->ActiveInHierarchy();
+}
+
 void ServicesScreens::CloseLeaderboard() {
   SetShown(leaderboard, false);
 }
@@ -106,8 +113,9 @@ void ServicesScreens::CloseAchievements() {
 }
 
 std::string ServicesScreens::ScoreRow(size_t rank, const ScoreEntry& entry) {
-  return IntText(static_cast<long long>(rank)) + ".  " + IntText(entry.score) + "  " +
-         DifficultyName(entry.difficulty) + "  " + Date(entry.time);
+  const long long place = entry.rank > 0 ? entry.rank : static_cast<long long>(rank);
+  return IntText(place) + ".  " + IntText(entry.score) + "  " + DifficultyName(entry.difficulty) + "  " +
+         Date(entry.time) + (entry.name.empty() ? "" : "  " + entry.name);
 }
 
 std::string ServicesScreens::HowEarned(const AchievementEntry& entry) {
