@@ -71,13 +71,12 @@ bool LocalGameServices::LoadScores() {
   if (!select.Valid()) return false;
   Step step;
   while ((step = select.Step()) == Step::kRow) {
-    const ScoreEntry entry{select.ColumnInt64(1),
-                           ClampToInt(select.ColumnInt64(2)),
-                           std::max(ClampToInt(select.ColumnInt64(3)), 0),
-                           select.ColumnInt64(4),
-                           0,
-                           {}};
-    scores_[select.ColumnText(0)].push_back(entry);
+    ScoreEntry entry;
+    entry.score = select.ColumnInt64(1);
+    entry.difficulty = ClampToInt(select.ColumnInt64(2));
+    entry.wave = std::max(ClampToInt(select.ColumnInt64(3)), 0);  // a value edited below 0: not known
+    entry.time = select.ColumnInt64(4);
+    scores_[select.ColumnText(0)].push_back(std::move(entry));
   }
   // Best first; equal scores keep the order they were made in.
   for (auto& [leaderboard, list] : scores_)

@@ -86,7 +86,9 @@ TEST_F(ScreensTest, TheAchievementsScreenShowsEachAchievementWithItsProgress) {
   EXPECT_EQ(ServicesScreens::AchievementRow({"a", "Top for all", 1000, 1000, true, 0}),
             "Top for all: unlocked (1000 / 1000)");
   // A time edited far outside the calendar still gives a date.
-  EXPECT_EQ(ServicesScreens::ScoreRow(1, {5, 1, -99, 0, {}}), "1.  5  normal  1970-01-01");
+  EXPECT_EQ(ServicesScreens::ScoreRow(1, {5, 1, 0, -99, 0, {}}), "1.  5  normal  1970-01-01");
+  // A shared board's row: its own rank, and the name last.
+  EXPECT_EQ(ServicesScreens::ScoreRow(1, {5, 1, 7, 0, 24, "ana"}), "24.  5  normal  wave 7  1970-01-01  ana");
 }
 
 TEST_F(ScreensTest, TheScreensLeaveTheClientWhenTheyGo) {
