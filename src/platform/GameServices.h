@@ -14,6 +14,7 @@ namespace holdline {
 struct ScoreEntry {
   long long score = 0;
   int difficulty = 0;  // the difficulty level the score was made on
+  int wave = 0;        // the wave reached, counted from 1; 0: not known (kept before waves were)
   int64_t time = 0;    // seconds since 1970-01-01 UTC
   int64_t rank = 0;    // its place on a shared board; 0: its place in the list
   std::string name;    // who made it, on a shared board; empty on the device's own
@@ -58,9 +59,9 @@ class GameServices {
   // Signs the local user in; `done(success)`.
   virtual void Authenticate(std::function<void(bool)> done) = 0;
   virtual bool Authenticated() const = 0;
-  // Posts `score` to `leaderboard`; `difficulty` is kept with it (a hosted service sends it as the
-  // score's tag).
-  virtual void ReportScore(long long score, const std::string& leaderboard, int difficulty,
+  // Posts `score` to `leaderboard`; `difficulty` and `wave` (the wave reached, from 1) are kept
+  // with it (a hosted service sends the difficulty as the score's tag).
+  virtual void ReportScore(long long score, const std::string& leaderboard, int difficulty, int wave,
                            std::function<void(bool)> done) = 0;
   // Adds `steps` (0 or more) to a stepped achievement, which unlocks when its total is reached.
   virtual void IncrementAchievement(const std::string& id, int steps, std::function<void(bool)> done) = 0;

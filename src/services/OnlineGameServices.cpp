@@ -42,6 +42,7 @@ std::vector<ScoreEntry> BoardRows(const HttpAnswer& answer) {
     ScoreEntry e;
     e.score = row.value("score", 0LL);
     e.difficulty = row.value("difficulty", 0);
+    e.wave = std::max(row.value("wave", 0), 0);
     e.rank = row.value("rank", int64_t{0});
     e.name = row.value("name", std::string());
     if (e.name.empty()) e.name = "anonymous";
@@ -134,8 +135,8 @@ bool OnlineGameServices::Authenticated() const {
 }
 
 void OnlineGameServices::ReportScore(long long score, const std::string& leaderboard, int difficulty,
-                                     std::function<void(bool)> done) {
-  local_.ReportScore(score, leaderboard, difficulty, std::move(done));
+                                     int wave, std::function<void(bool)> done) {
+  local_.ReportScore(score, leaderboard, difficulty, wave, std::move(done));
   if (!replaySource_) return;
   replaySource_([self = std::weak_ptr<OnlineGameServices*>(self_), score, difficulty](std::string replay) {
     const std::shared_ptr<OnlineGameServices*> alive = self.lock();

@@ -76,7 +76,7 @@ class OnlineGameServices : public GameServices {
   bool Authenticated() const override;
   // Keeps the score on the device (its answer is the local one) and queues it, with the replay of
   // the game, for the server.
-  void ReportScore(long long score, const std::string& leaderboard, int difficulty,
+  void ReportScore(long long score, const std::string& leaderboard, int difficulty, int wave,
                    std::function<void(bool)> done) override;
   void IncrementAchievement(const std::string& id, int steps, std::function<void(bool)> done) override;
   void ReportProgress(const std::string& id, double progress, std::function<void(bool)> done) override;

@@ -114,8 +114,9 @@ void ServicesScreens::CloseAchievements() {
 
 std::string ServicesScreens::ScoreRow(size_t rank, const ScoreEntry& entry) {
   const long long place = entry.rank > 0 ? entry.rank : static_cast<long long>(rank);
-  return IntText(place) + ".  " + IntText(entry.score) + "  " + DifficultyName(entry.difficulty) + "  " +
-         Date(entry.time) + (entry.name.empty() ? "" : "  " + entry.name);
+  return IntText(place) + ".  " + IntText(entry.score) + "  " + DifficultyName(entry.difficulty) +
+         (entry.wave > 0 ? "  wave " + IntText(entry.wave) : "") + "  " + Date(entry.time) +
+         (entry.name.empty() ? "" : "  " + entry.name);
 }
 
 std::string ServicesScreens::HowEarned(const AchievementEntry& entry) {

@@ -65,7 +65,7 @@ HttpAnswer BoardAnswer(int first, int count) {
   for (int rank = first; rank < first + count; ++rank)
     rows += (rows.empty() ? "" : ",") + std::string(R"({"rank":)") + std::to_string(rank) + R"(,"name":"n)" +
             std::to_string(rank) + R"(","score":)" + std::to_string(1000 - rank) +
-            R"(,"difficulty":1,"date":"2026-03-04T05:06:07Z"})";
+            R"(,"difficulty":1,"wave":)" + std::to_string(rank + 2) + R"(,"date":"2026-03-04T05:06:07Z"})";
   return Answer(200, R"({"rows":[)" + rows + "]}");
 }
 
@@ -154,7 +154,7 @@ TEST_F(OnlineServicesTest, ThePlayerRegistersOnceAndTheTokenStaysInAProfileOnlyI
 
 TEST_F(OnlineServicesTest, AFinishedGamesScoreGoesWithItsReplayAndTheGameHearsFromTheDevice) {
   int answers = 0;
-  online->ReportScore(120, "lead", 2, [&](bool ok) { answers += ok ? 1 : 100; });
+  online->ReportScore(120, "lead", 2, 6, [&](bool ok) { answers += ok ? 1 : 100; });
   scene.RunFrame();
   EXPECT_EQ(answers, 1);  // the local answer, in the next frame
   FramesUntil([&] { return online->Queued() == 0 && SentCount() == 2; });
@@ -166,12 +166,13 @@ TEST_F(OnlineServicesTest, AFinishedGamesScoreGoesWithItsReplayAndTheGameHearsFr
               ElementsAre(std::pair<std::string, std::string>("Authorization", "Bearer p1.secret")));
   EXPECT_EQ(online->LastOutcome().rank, 4);
   EXPECT_EQ(local->Scores("lead").front().score, 120);
+  EXPECT_EQ(local->Scores("lead").front().wave, 6);
 }
 
 TEST_F(OnlineServicesTest, AScoreWaitsInTheProfileWhileTheServerIsAwayAndGoesWhenItIsBack) {
   FramesUntil([&] { return SentCount() == 1; });
   scores = 0;  // unreachable
-  online->ReportScore(50, "lead", 1, nullptr);
+  online->ReportScore(50, "lead", 1, 1, nullptr);
   FramesUntil([&] { return !online->LastOutcome().error.empty(); });
   for (int i = 0; i < 5; ++i) scene.RunFrame();
   EXPECT_EQ(SentCount(), 2u) << "no new try before the wait is over";
@@ -192,12 +193,12 @@ TEST_F(OnlineServicesTest, AScoreWaitsInTheProfileWhileTheServerIsAwayAndGoesWhe
 
 TEST_F(OnlineServicesTest, AReplayTheServerRefusesIsDroppedAndARefusedTokenRegistersAgain) {
   scores = 422;
-  online->ReportScore(50, "lead", 1, nullptr);
+  online->ReportScore(50, "lead", 1, 1, nullptr);
   FramesUntil([&] { return online->Queued() == 0; });
   EXPECT_EQ(online->LastOutcome().error, "status 422: why");
 
   scores = 401;
-  online->ReportScore(60, "lead", 1, nullptr);
+  online->ReportScore(60, "lead", 1, 1, nullptr);
   FramesUntil([&] { return SentCount() == 4; });  // refused, then a new registration
   scores = 201;
   FramesUntil([&] { return online->Queued() == 0; });
@@ -218,9 +219,10 @@ TEST_F(OnlineServicesTest, TheBoardShowsTheTopAndThePlayersRowsOrTheDevicesOwnWh
   for (const ScoreEntry& e : board.rows) ranks.push_back(e.rank);
   EXPECT_THAT(ranks, ElementsAre(1, 2, 3, 4, 5, 6, 7, 24, 25, 26));
   EXPECT_EQ(board.rows[0].name, "n1");
+  EXPECT_EQ(board.rows[0].wave, 3);
   EXPECT_EQ(board.rows[0].time, 1772582400);  // 2026-03-04
 
-  local->ReportScore(77, "lead", 0, nullptr);
+  local->ReportScore(77, "lead", 0, 1, nullptr);
   Answering([](const HttpRequest&) { return Answer(0, ""); });
   online->ShowLeaderboard("lead");
   FramesUntil([&] { return board.title == OnlineGameServices::kUnreachableTitle; });
@@ -232,7 +234,7 @@ TEST_F(OnlineServicesTest, ASlowBoardOpensOnTheDevicesOwnAndReplacesItOnlyWhileT
   Board board;
   online->UseScreens(&board);
   FramesUntil([&] { return online->Registered(); });
-  local->ReportScore(77, "lead", 0, nullptr);
+  local->ReportScore(77, "lead", 0, 1, nullptr);
   // The server holds its answers until the test lets them go.
   std::atomic<bool> release{false};
   Answering([&release](const HttpRequest& r) {
