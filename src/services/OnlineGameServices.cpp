@@ -33,6 +33,19 @@ std::string Reason(const HttpAnswer& answer) {
   return "status " + std::to_string(answer.status) + (error.empty() ? "" : ": " + error);
 }
 
+// A row's field, or `fallback` when it is missing or of another type: the board comes from
+// another machine, and nlohmann's value() throws on a type it cannot convert.
+template <typename T>
+T Field(const Json& row, const char* key, T fallback) {
+  const auto it = row.find(key);
+  if (it == row.end()) return fallback;
+  if constexpr (std::is_same_v<T, std::string>) {
+    return it->is_string() ? it->template get<std::string>() : fallback;
+  } else {
+    return it->is_number_integer() ? it->template get<T>() : fallback;
+  }
+}
+
 std::vector<ScoreEntry> BoardRows(const HttpAnswer& answer) {
   std::vector<ScoreEntry> rows;
   const Json body = ParseBody(answer);
@@ -40,14 +53,14 @@ std::vector<ScoreEntry> BoardRows(const HttpAnswer& answer) {
   for (const Json& row : body["rows"]) {
     if (!row.is_object()) continue;
     ScoreEntry e;
-    e.score = row.value("score", 0LL);
-    e.difficulty = row.value("difficulty", 0);
-    e.wave = std::max(row.value("wave", 0), 0);
-    e.rank = row.value("rank", int64_t{0});
-    e.name = row.value("name", std::string());
+    e.score = Field(row, "score", 0LL);
+    e.difficulty = Field(row, "difficulty", 0);
+    e.wave = std::max(Field(row, "wave", 0), 0);
+    e.rank = Field(row, "rank", int64_t{0});
+    e.name = Field(row, "name", std::string());
     if (e.name.empty()) e.name = "anonymous";
     // "2026-01-01T12:00:00Z": the day is what the screen shows.
-    const std::string date = row.value("date", std::string());
+    const std::string date = Field(row, "date", std::string());
     int y = 1970, m = 1, d = 1;
     if (std::sscanf(date.c_str(), "%d-%d-%d", &y, &m, &d) == 3) {
       using namespace std::chrono;
@@ -261,8 +274,8 @@ void OnlineGameServices::HandleSubmission(const Sent& sent) {
   if (a.status == 200 || a.status == 201) {
     const Json body = ParseBody(a);
     if (body.is_object()) {
-      outcome_.scoreId = body.value("id", std::string());
-      outcome_.rank = body.value("rank", int64_t{0});
+      outcome_.scoreId = Field(body, "id", std::string());
+      outcome_.rank = Field(body, "rank", int64_t{0});
     }
     Debug("online score stored" + std::string(a.status == 200 ? " (sent before)" : "") + ", rank " +
           std::to_string(outcome_.rank));

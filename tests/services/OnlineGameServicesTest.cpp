@@ -230,6 +230,24 @@ TEST_F(OnlineServicesTest, TheBoardShowsTheTopAndThePlayersRowsOrTheDevicesOwnWh
   EXPECT_EQ(board.rows[0].score, 77);
 }
 
+TEST_F(OnlineServicesTest, ABoardWithFieldsOfTheWrongTypeIsShownWithWhatCanBeRead) {
+  Board board;
+  online->UseScreens(&board);
+  FramesUntil([&] { return online->Registered(); });
+  Answering([](const HttpRequest&) {
+    return Answer(200, R"({"rows":[{"rank":"1","name":7,"score":"x","difficulty":[],"wave":{},"date":3},)"
+                       R"({"rank":2,"name":"n2","score":900,"difficulty":1,"wave":4}]})");
+  });
+  online->ShowLeaderboard("lead");
+  FramesUntil([&] { return board.title == OnlineGameServices::kOnlineTitle; });
+  ASSERT_GE(board.rows.size(), 2u);
+  EXPECT_EQ(board.rows[0].score, 0);
+  EXPECT_EQ(board.rows[0].name, "anonymous");
+  EXPECT_EQ(board.rows[0].wave, 0);
+  EXPECT_EQ(board.rows[1].score, 900);
+  EXPECT_EQ(board.rows[1].wave, 4);
+}
+
 TEST_F(OnlineServicesTest, ASlowBoardOpensOnTheDevicesOwnAndReplacesItOnlyWhileTheScreenIsOpen) {
   Board board;
   online->UseScreens(&board);
