@@ -18,6 +18,10 @@ constexpr float kPi = 3.14159265f;
 // DejaVu Sans' capital letters are 0.73 em high; a world text's size is its letter height.
 constexpr float kCapHeight = 0.73f;
 constexpr size_t kTrailPoints = 10;
+// Key spaces of the draw list's textures: the scene's pictures and the art library's apart from
+// the texts' serials.
+constexpr uint64_t kPictureKeys = 1ull << 63;
+constexpr uint64_t kArtKeys = 1ull << 62;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -37,6 +41,12 @@ SDL_FRect Snapped(const SDL_FRect& r) {
   const float left = WholePixel(r.x);
   const float top = WholePixel(r.y);
   return {left, top, WholePixel(r.x + r.w) - left, WholePixel(r.y + r.h) - top};
+}
+
+// GPU renderers turn textures as they draw them; the software renderer makes a turned copy.
+bool TurnsTextures(SDL_Renderer& renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
 }
 
 Color Dimmed(Color c) {
@@ -76,7 +86,7 @@ struct SceneDrawer::WorldView {
 };
 
 SceneDrawer::SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrary& art, Log& log)
-    : renderer_(&renderer), log_(&log), texts_(renderer, fonts) {
+    : renderer_(&renderer), log_(&log), texts_(renderer, fonts), pictures_(renderer, TurnsTextures(renderer)) {
   for (const std::string& name : art.Names()) {
     SurfacePtr surface = art.Make(name);
     TexturePtr texture{surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr};
@@ -86,7 +96,7 @@ SceneDrawer::SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrar
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), art.Smooth(name) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    pictures_.emplace(name, std::move(texture));
+    art_.emplace(name, std::move(texture));
     pictureKeys_.emplace(name, pictureKeys_.size() + 1);
   }
 }
@@ -95,17 +105,17 @@ SceneDrawer::~SceneDrawer() = default;
 
 uint64_t SceneDrawer::PictureKey(std::string_view name) const {
   auto it = pictureKeys_.find(name);
-  return it == pictureKeys_.end() ? 0 : it->second;
+  return it == pictureKeys_.end() ? 0 : kArtKeys | it->second;
 }
 
-SDL_Texture* SceneDrawer::Picture(std::string_view name) {
-  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second.get();
+SDL_Texture* SceneDrawer::ArtTexture(std::string_view name) {
+  if (auto it = art_.find(name); it != art_.end()) return it->second.get();
   if (!warned_.contains(name)) {
     warned_.emplace(name);
     log_->Tagged("sdl", "no picture named \"" + std::string(name) + "\", drawing white instead");
   }
-  auto white = pictures_.find(Sprite::kWhite);
-  return white == pictures_.end() ? nullptr : white->second.get();
+  auto white = art_.find(Sprite::kWhite);
+  return white == art_.end() ? nullptr : white->second.get();
 }
 
 void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay) {
@@ -122,6 +132,7 @@ bool SceneDrawer::Compose(const Scene& scene, std::span<const OverlayPath> overl
   box_ = Letterbox::Fit(scene.camera().screen, outW, outH);
   if (box_.scale > 0.0f) ComposeScreen(scene, overlay);
   texts_.EndFrame();
+  pictures_.EndFrame();
   const bool changed = !composed_ || list_.Hash() != composedHash_;
   composed_ = true;
   composedHash_ = list_.Hash();
@@ -266,13 +277,31 @@ void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
     flip |= SDL_FLIP_VERTICAL;
     py = 1.0f - py;
   }
+  if (const Picture* picture = view.scene.FindPicture(s.image)) {
+    CopyPicture(*picture, s.image, at, w, h, {px, py}, o.Rotation().EulerZ(), s.color,
+                static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
   const SDL_FPoint centre{px * w, (1.0f - py) * h};
   const SDL_FRect dst{at.x - centre.x, at.y - centre.y, w, h};
-  SDL_Texture* texture = Picture(s.image);
+  SDL_Texture* texture = ArtTexture(s.image);
   if (!texture) return;
   // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
   list_.Copy(texture, PictureKey(s.image), dst, ToSdl(s.color), -o.Rotation().EulerZ(), &centre,
              static_cast<SDL_RendererFlip>(flip));
+}
+
+void SceneDrawer::CopyPicture(const Picture& picture, std::string_view name, Vec2 at, float w,
+                              float h, Vec2 pivot, float turn, Color color, SDL_RendererFlip flip) {
+  const PictureCache::Texture* t = pictures_.Get(name, picture, w, h, pivot, turn, color);
+  if (!t) return;
+  const SDL_FPoint centre{t->pivotAt.x, t->pivotAt.y};
+  // Pictures the renderer does not turn are copied on whole pixels, as they were rasterised.
+  const bool whole = t->turn == 0.0;
+  const SDL_FRect dst{whole ? WholePixel(at.x - centre.x) : at.x - centre.x,
+                      whole ? WholePixel(at.y - centre.y) : at.y - centre.y, static_cast<float>(t->width),
+                      static_cast<float>(t->height)};
+  list_.Copy(t->texture, kPictureKeys | t->serial, dst, {255, 255, 255, Channel(color.a)}, t->turn, &centre, flip);
 }
 
 void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
@@ -293,7 +322,7 @@ void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
 void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius,
                            Color color) {
   if (radius <= 0.0f || color.a <= 0.0f) return;
-  SDL_Texture* texture = Picture(picture);
+  SDL_Texture* texture = ArtTexture(picture);
   if (!texture) return;
   const Vec2 at = view.ToOutput(world);
   const float r = radius * view.pixelsPerUnit;
@@ -393,9 +422,14 @@ void SceneDrawer::FillRect(const SDL_FRect& rect, Color c) {
   list_.Fill(Snapped(rect), ToSdl(c));
 }
 
-void SceneDrawer::DrawPicture(std::string_view name, const SDL_FRect& rect, Color c) {
+void SceneDrawer::DrawPicture(const Scene& scene, std::string_view name, const SDL_FRect& rect, Color c) {
   if (c.a <= 0.0f) return;
-  SDL_Texture* texture = Picture(name);
+  if (const Picture* picture = scene.FindPicture(name)) {
+    const SDL_FRect r = Snapped(rect);
+    CopyPicture(*picture, name, {r.x, r.y}, r.w, r.h, {0.0f, 1.0f}, 0.0f, c);
+    return;
+  }
+  SDL_Texture* texture = ArtTexture(name);
   if (!texture) return;
   list_.Copy(texture, PictureKey(name), Snapped(rect), ToSdl(c));
 }
@@ -421,16 +455,16 @@ void SceneDrawer::DrawUi(const Scene& scene, const GameObject& o) {
     if (ui.image.empty())
       FillRect(rect, c);
     else
-      DrawPicture(ui.image, rect, c);
+      DrawPicture(scene, ui.image, rect, c);
   };
   switch (ui.kind) {
     case UiKind::kPanel:
     case UiKind::kImage:
       fill(ui.color);
-      DrawText(ui.text, ui.fontSize, false, ui.textColor, rect);
+      DrawText(ui.text, ui.fontSize, ui.bold, ui.textColor, rect);
       break;
     case UiKind::kText:
-      DrawText(ui.text, ui.fontSize, false, ui.textColor, rect);
+      DrawText(ui.text, ui.fontSize, ui.bold, ui.textColor, rect);
       break;
     case UiKind::kButton: {
       const Color body = ui.pressable ? ui.color : Dimmed(ui.color);

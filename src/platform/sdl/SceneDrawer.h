@@ -38,6 +38,7 @@
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/OverlayPath.h"
+#include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextCache.h"
 
@@ -77,6 +78,10 @@ class SceneDrawer {
   // A shown panel that hides everything under it: opaque, plain and over the whole screen.
   bool CoversScreen(const Scene& scene, const GameObject& o) const;
   void DrawSprite(const WorldView& view, const GameObject& o);
+  // The scene's picture `name`, w x h output pixels, its pivot (0..1 of its box) on the output
+  // point `at`, turned `turn` degrees counter-clockwise, in `color`.
+  void CopyPicture(const Picture& picture, std::string_view name, Vec2 at, float w, float h,
+                   Vec2 pivot, float turn, Color color, SDL_RendererFlip flip = SDL_FLIP_NONE);
   void DrawWorldText(const WorldView& view, const GameObject& o);
   void DrawParticles(const WorldView& view, const GameObject& o, float now);
   void DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius, Color color);
@@ -84,16 +89,17 @@ class SceneDrawer {
   void DrawUi(const Scene& scene, const GameObject& o);
   void DrawText(std::string_view text, float fontSize, bool bold, Color color, const SDL_FRect& rect);
   void FillRect(const SDL_FRect& rect, Color color);
-  void DrawPicture(std::string_view name, const SDL_FRect& rect, Color color);
+  void DrawPicture(const Scene& scene, std::string_view name, const SDL_FRect& rect, Color color);
   SDL_FRect ToOutput(const ScreenRect& rect) const;
-  SDL_Texture* Picture(std::string_view name);
+  SDL_Texture* ArtTexture(std::string_view name);
   uint64_t PictureKey(std::string_view name) const;
 
   SDL_Renderer* renderer_;
   Log* log_;
   TextCache texts_;
+  PictureCache pictures_;
   Letterbox box_;
-  std::map<std::string, TexturePtr, std::less<>> pictures_;
+  std::map<std::string, TexturePtr, std::less<>> art_;
   std::map<std::string, uint64_t, std::less<>> pictureKeys_;
   DrawList list_;
   SDL_Rect screenClip_{};  // the logical screen in output pixels

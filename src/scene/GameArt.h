@@ -1,0 +1,68 @@
+// The game's pictures, drawn by code into the scene's picture book (Scene::SetPicture): the
+// field, the gates and the scenery, every tower's base and turret, every enemy, the projectiles
+// and the UI's buttons and panels. Each kind of tower or enemy gets its own silhouette from its
+// role (a tower's attack, an enemy's flight, passengers and shape) and its colour family from its
+// look's colour, so a level's new kinds are drawn too.
+#pragma once
+
+#include <string>
+
+#include "platform/Math.h"
+#include "scene/LevelData.h"
+
+namespace holdline {
+
+class Scene;
+
+namespace art {
+
+// Names of the pictures of one tower kind.
+struct TowerPictures {
+  std::string base;     // the plinth, on the tower's root
+  std::string turret;   // the turning part (empty for towers without one)
+  std::string offline;  // the whole tower greyed, turret at rest: shown over it while it upgrades
+  std::string icon;     // base and turret together, for the shop and the selection panel
+};
+
+// How much bigger than its look an enemy is drawn: its picture leaves room for legs and wings.
+inline constexpr float kEnemyScale = 1.35f;
+// A tower's pictures, drawn this many world units across.
+inline constexpr float kTowerSize = 0.98f;
+inline constexpr float kTurretSize = 0.9f;
+
+// The field's ground: tiles of the grid with a little variation each, cellsWide x cellsHigh.
+std::string Ground(Scene& scene, int cellsWide, int cellsHigh);
+// A piece of scenery from its look: a rock for a hexagon, a tree for a circle, else its shape.
+std::string Scenery(Scene& scene, const Look& look);
+// The spawn portal and the exit gate.
+std::string SpawnGate(Scene& scene);
+std::string ExitGate(Scene& scene);
+// The arrow that shows where the enemies come from (pointing up before its turn).
+std::string AttackArrow(Scene& scene);
+// A construction marker: the outline of a free cell, white so the marker's colour shows.
+std::string Marker(Scene& scene);
+
+TowerPictures Tower(Scene& scene, const TowerKind& kind, const BulletKind* bullet);
+// The badge of a tower's level (1 up to `levels`), and the glows of a selected and a boosted one.
+std::string LevelPips(Scene& scene, int level);
+std::string SelectionGlow(Scene& scene);
+std::string BoostedMark(Scene& scene);
+// A range's circle, two units across: a thin line over a faint disc, white to be tinted.
+std::string RangeCircle(Scene& scene);
+
+// An enemy kind, facing +x; `passengers` is the colour of what a carrier carries.
+std::string Enemy(Scene& scene, const EnemyKind& kind, const Color* passengers);
+// A wave strip's empty slot.
+std::string EmptyIcon(Scene& scene);
+
+std::string Projectile(Scene& scene, const BulletKind& kind);
+
+// A UI button of this size in logical pixels, in `color`; `primary` ones stand out.
+std::string Button(Scene& scene, Vec2 size, bool primary);
+// Backgrounds: the HUD's bar, a menu's full screen, a panel of this size.
+std::string HudBar(Scene& scene, Vec2 size);
+std::string MenuBackdrop(Scene& scene, Vec2 size, Color top, Color bottom);
+std::string PanelCard(Scene& scene, Vec2 size);
+
+}  // namespace art
+}  // namespace holdline
