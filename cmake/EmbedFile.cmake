@@ -8,7 +8,7 @@ string(REGEX REPLACE "([0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
 file(WRITE "${OUTPUT}"
   "// Generated from ${INPUT} by cmake/EmbedFile.cmake; do not edit.\n"
-  "#include <string_view>\n\n#include \"scene/EmbeddedData.h\"\n\n"
+  "#include <string_view>\n\n#include \"level/EmbeddedData.h\"\n\n"
   "namespace holdline {\n\n"
   "namespace {\n"
   "constexpr unsigned char kBytes[] = {\n${bytes}0x00};\n"

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "bots/MazePlan.h"
+#include "level/EmbeddedData.h"
+#include "level/LevelLoader.h"
+#include "level/ServicesConfig.h"
 #include "platform/Scene.h"
-#include "scene/EmbeddedData.h"
 #include "scene/GameBuilder.h"
-#include "scene/LevelLoader.h"
-#include "scene/ServicesConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace holdline;

@@ -10,13 +10,14 @@ declare -A may=(
   [platform]="platform"
   [platform/sdl]="platform platform/sdl"
   [pathfinding]="platform pathfinding"
-  [scene]="platform pathfinding $game scene"
-  [session]="platform pathfinding $game scene session"
-  [view]="platform platform/sdl pathfinding $game scene view"
-  [automation]="platform platform/sdl pathfinding $game scene session view automation"
-  [bots]="platform platform/sdl pathfinding $game scene session view automation bots"
-  [replay]="platform platform/sdl pathfinding $game scene session view automation replay"
-  [app]="platform platform/sdl pathfinding $game scene session view automation bots replay app"
+  [level]="platform level"
+  [scene]="platform pathfinding $game level scene"
+  [session]="platform pathfinding $game level scene session"
+  [view]="platform platform/sdl pathfinding $game level scene view"
+  [automation]="platform platform/sdl pathfinding $game level scene session view automation"
+  [bots]="platform platform/sdl pathfinding $game level scene session view automation bots"
+  [replay]="platform platform/sdl pathfinding $game level scene session view automation replay"
+  [app]="platform platform/sdl pathfinding $game level scene session view automation bots replay app"
 )
 for dir in $game; do may[$dir]="platform pathfinding $game"; done
 

@@ -35,11 +35,12 @@ int RunScript(const RecordedGame::Options& options, std::istream& in, std::ostre
     GameSession& session = game->session();
     Snapshot snapshot(session.scene(), &session.gameServices());
     ScriptRunner runner(session.scene(), snapshot);
-    runner.saveReplay = [&game](const std::string& file, std::string& e) {
-      return game->SaveReplay(file, e);
-    };
-    runner.afterCommand = [&game] { game->Flush(); };
+    game->Serve(runner);
     const int status = runner.Run(in, out);
+    if (status == kExitOutputLost) {
+      err << "holdline: standard output cannot be written (its reader has gone); stopped\n";
+      return status;
+    }
     if (!game->ResumeRequested()) return status;
     // Continue was pressed: the unfinished game takes this one's place and the commands go on.
     game = RecordedGame::Resume(std::move(game), error);
@@ -53,8 +54,13 @@ int RunScript(const RecordedGame::Options& options, std::istream& in, std::ostre
 
 int RunWindow(RecordedGame::Options options, std::ostream& err) {
   if (!options.session.profileDir) {
-    const std::string folder = UserDataFolder();
-    if (!folder.empty()) options.session.profileDir = folder;
+    std::string why;
+    const std::string folder = UserDataFolder(why);
+    if (folder.empty()) {
+      options.session.profileFolderMissing = "there is no data folder for the game (" + why + ")";
+    } else {
+      options.session.profileDir = folder;
+    }
   }
   std::string error;
   std::unique_ptr<RecordedGame> game = RecordedGame::Start(options, error);
@@ -117,7 +123,8 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
   app.footer(
       "Without a command, holdline plays the level in a window (portrait, mouse = finger).\n"
       "Exit status: 0 on success, 1 when the window or the screenshot cannot be made, 2 for a refused\n"
-      "level file or command line.");
+      "level file or command line, or a profile another holdline has open; 3 when `script` cannot\n"
+      "write its replies (their reader has gone).");
   app.set_version_flag("--version", "holdline " + std::string(version));
   std::string level;
   app.add_option("--level", level, "Level file to play (default: the built-in level)")->type_name("FILE");

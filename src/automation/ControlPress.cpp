@@ -39,19 +39,20 @@ ControlTap FindControlTap(const Scene& scene, std::string_view control) {
   if (!shown) {
     for (ObjectId id : scene.Objects())
       if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == name)
-        return Refused("control \"" + name + "\" is not shown");
-    return Refused("no control named \"" + name + "\"");
+        return Refused("control " + Quoted(name) + " is not shown");
+    return Refused("no control named " + Quoted(name));
   }
   const UiElement& ui = *shown->ui;
   if (ui.kind != UiKind::kButton && ui.kind != UiKind::kToggle)
-    return Refused("\"" + name + "\" is not a button or a toggle");
-  if (!ui.pressable) return Refused("control \"" + name + "\" is not pressable");
+    return Refused(Quoted(name) + " is not a button or a toggle");
+  if (!ui.pressable) return Refused("control " + Quoted(name) + " is not pressable");
   const Vec2 centre = scene.RectOf(shown->id()).Centre();
   if (!OnScreen(scene, centre))
-    return Refused("control \"" + name + "\" lies off the screen at (" + ShortestFloat(centre.x) + ", " +
+    return Refused("control " + Quoted(name) + " lies off the screen at (" + ShortestFloat(centre.x) + ", " +
                    ShortestFloat(centre.y) + ")");
   const ObjectId top = scene.HitTest(centre);
-  if (top != shown->id()) return Refused("control \"" + name + "\" is covered by " + Describe(scene, top));
+  if (top != shown->id())
+    return Refused("control " + Quoted(name) + " is covered by " + Describe(scene, top));
   ControlTap tap;
   tap.control = shown->id();
   tap.screen = centre;

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cmath>
-#include <set>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "level/JsonParser.h"
+#include "platform/Format.h"
 
 namespace holdline {
 namespace {
@@ -120,7 +121,7 @@ class FieldReader {
   static std::string Key(const Json& value) {
     if (!value.is_string() || value.get_ref<const std::string&>() != "back")
       return "key: want \"back\" (the only key there is), got " +
-             (value.is_string() ? value.dump() : TypeName(value));
+             (value.is_string() ? Quoted(value.get_ref<const std::string&>()) : TypeName(value));
     return {};
   }
 
@@ -134,32 +135,20 @@ class FieldReader {
   ScriptCommand& command_;
 };
 
-// Parses the line as JSON, refusing a key repeated in one object (the parser would keep the last).
-// Returns the problem, or an empty string.
+// Parses the line as JSON, refusing a key repeated in one object and nesting past any command's
+// need. Returns the problem, or an empty string.
 std::string ParseJson(std::string_view line, Json& out) {
-  std::vector<std::set<std::string>> keys;  // the keys seen in each object being parsed
-  std::string repeated;
-  auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) {
-      keys.emplace_back();
-    } else if (event == Json::parse_event_t::object_end) {
-      if (!keys.empty()) keys.pop_back();
-    } else if (event == Json::parse_event_t::key && !keys.empty() && repeated.empty()) {
-      const std::string& key = parsed.get_ref<const std::string&>();
-      if (!keys.back().insert(key).second) repeated = key;
-    }
-    return true;
-  };
-  try {
-    out = Json::parse(line.begin(), line.end(), watch);
-  } catch (const Json::exception& e) {
-    // what() starts with the library's own tag ("[json.exception.parse_error.101] "): drop it.
-    const std::string_view what = e.what();
-    const size_t tag = what.starts_with("[") ? what.find("] ") : std::string_view::npos;
-    return "not JSON: " + std::string(tag == std::string_view::npos ? what : what.substr(tag + 2));
+  const std::optional<JsonParseError> error = ParseJsonText(line, out);
+  if (!error) return {};
+  switch (error->kind) {
+    case JsonParseError::Kind::kDuplicateKey:
+      return "field " + Quoted(error->key) + " given twice";
+    case JsonParseError::Kind::kTooDeep:
+      return error->path + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " arrays and objects";
+    case JsonParseError::Kind::kSyntax:
+      break;
   }
-  if (!repeated.empty()) return "field \"" + repeated + "\" given twice";
-  return {};
+  return "not JSON: " + Excerpt(error->message);
 }
 
 ScriptCommandResult Parse(std::string_view line) {
@@ -176,7 +165,7 @@ ScriptCommandResult Parse(std::string_view line) {
   const CommandSpec* setup = nullptr;
   for (const CommandSpec& s : kCommands)
     if (s.name == name) setup = &s;
-  if (!setup) return {std::nullopt, "unknown command " + cmd->dump()};
+  if (!setup) return {std::nullopt, "unknown command " + Quoted(name)};
 
   ScriptCommand command;
   command.kind = setup->kind;
@@ -187,7 +176,7 @@ ScriptCommandResult Parse(std::string_view line) {
     return false;
   };
   for (const auto& [key, value] : object.items())
-    if (!takes(key)) return {std::nullopt, "unknown field \"" + key + "\" for " + name};
+    if (!takes(key)) return {std::nullopt, "unknown field " + Quoted(key) + " for " + name};
   FieldReader reader(object, command);
   for (std::string_view f : setup->fields) {
     if (f.empty()) continue;

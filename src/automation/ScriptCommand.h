@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "level/InputLimits.h"
 #include "platform/Math.h"
 
 namespace holdline {
@@ -37,7 +38,7 @@ struct ScriptCommand {
   // World coordinates beyond this are refused (the map is a few dozen units across).
   static constexpr double kMaxCoordinate = 1e6;
   // Longer lines are refused without being parsed.
-  static constexpr size_t kMaxLineLength = 1 << 20;
+  static constexpr size_t kMaxLineLength = kMaxProtocolLineBytes;
 
   Kind kind = Kind::kState;
   double seconds = 0.0;  // advance, drag

@@ -5,6 +5,7 @@
 
 #include "automation/ControlPress.h"
 #include "platform/Format.h"
+#include "session/ExitStatus.h"
 
 namespace holdline {
 namespace {
@@ -22,18 +23,29 @@ std::string PointText(Vec2 p) {
   return "(" + ShortestFloat(p.x) + ", " + ShortestFloat(p.y) + ")";
 }
 
-// Reads one line into `line`, keeping at most `limit` + 1 bytes of it (so a longer line is seen
-// as too long without holding it all); a "\r" before the line break is dropped. False at the end
-// of input with nothing read.
-bool ReadLine(std::istream& in, std::string& line, size_t limit) {
-  line.clear();
+// One input line: its first bytes, up to the cap, and how long it really was.
+struct InputLine {
+  std::string text;   // without the line break and a "\r" before it
+  size_t length = 0;  // the bytes of the whole line, counted as `text` counts them
+};
+
+// Reads one line, keeping at most `limit` bytes of it, so a longer one is known to be too long
+// without being held whole. False at the end of input with nothing read.
+bool ReadLine(std::istream& in, InputLine& line, size_t limit) {
+  line.text.clear();
+  line.length = 0;
+  auto keep = [&](char c) {
+    if (++line.length <= limit) line.text.push_back(c);
+  };
   bool any = false;
+  bool carriageReturn = false;  // a "\r" just read: part of the line only if more bytes follow
   for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
     any = true;
     if (c == '\n') break;
-    if (line.size() <= limit) line.push_back(static_cast<char>(c));
+    if (carriageReturn) keep('\r');
+    carriageReturn = c == '\r';
+    if (!carriageReturn) keep(static_cast<char>(c));
   }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
   return any;
 }
 
@@ -44,10 +56,17 @@ ScriptRunner::ScriptRunner(Scene& scene, Snapshot& snapshot) : scene_(scene), sn
 }
 
 int ScriptRunner::Run(std::istream& in, std::ostream& out) {
-  std::string line;
-  while (!ended_ && ReadLine(in, line, ScriptCommand::kMaxLineLength)) {
-    out << Reply(line).dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
+  constexpr size_t kMax = ScriptCommand::kMaxLineLength;
+  InputLine line;
+  while (!ended_ && ReadLine(in, line, kMax)) {
+    const Json reply = line.length > kMax ? Error("line too long: " + std::to_string(line.length) +
+                                                  " bytes, at most " + std::to_string(kMax))
+                                          : Reply(line.text);
+    out << reply.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n';
     out.flush();
+    // Nobody reads the replies any more (SIGPIPE ignored, or a full disk): stop rather than play
+    // on unseen.
+    if (!out) return kExitOutputLost;
   }
   return 0;
 }
@@ -57,7 +76,7 @@ Json ScriptRunner::Reply(std::string_view line) {
     const ScriptCommandResult parsed = ParseScriptCommand(line);
     Json reply = parsed ? Execute(*parsed.command) : Error(parsed.error);
     if (scene_.platform().quitRequested) ended_ = true;
-    if (afterCommand) afterCommand();
+    if (afterCommand) afterCommand(reply);
     return reply;
   } catch (const std::exception& e) {
     return Error(std::string("internal error: ") + e.what());

@@ -26,7 +26,9 @@ class ScriptRunner {
   ScriptRunner(Scene& scene, Snapshot& snapshot);
 
   // Answers every line of `in` on `out` (one compact JSON object a line, flushed) until the input
-  // ends, a `quit` or the game asks to quit. Returns the exit status: always 0.
+  // ends, a `quit` or the game asks to quit; a line longer than ScriptCommand::kMaxLineLength is
+  // refused whole. Returns the exit status: 0, or kExitOutputLost as soon as a reply cannot be
+  // written (no further line is read then).
   int Run(std::istream& in, std::ostream& out);
 
   // Answers one line (without its line break): {"ok": true, ...} or {"ok": false, "error": ...}.
@@ -39,8 +41,9 @@ class ScriptRunner {
   // What `save-replay` runs: writes the session's replay to the file, or returns false with
   // `error` set. Without it the command is refused.
   std::function<bool(const std::string& file, std::string& error)> saveReplay;
-  // Called after every line is answered, before the next one is read.
-  std::function<void()> afterCommand;
+  // Called after every line is answered, before the next one is read, with the reply, which it
+  // may add to.
+  std::function<void(nlohmann::ordered_json& reply)> afterCommand;
 
  private:
   using Json = nlohmann::ordered_json;

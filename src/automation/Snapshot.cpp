@@ -9,9 +9,10 @@
 #include "enemies/EnemyController.h"
 #include "game/FloatingText.h"
 #include "game/GameController.h"
+#include "level/JsonParser.h"
+#include "level/LevelData.h"
 #include "pathfinding/PathFinder.h"
 #include "platform/Format.h"
-#include "scene/LevelData.h"
 #include "services/LocalGameServices.h"
 #include "services/ServicesScreens.h"
 #include "towers/BulletController.h"
@@ -365,7 +366,7 @@ void Snapshot::CameraView(Json& s) {
 void Snapshot::Audio(Json& s) {
   SettingsStore& settings = scene_.settings();
   Json& out = s["settings"];
-  for (const auto& [key, value] : settings.All()) out[key] = value;
+  for (const auto& [key, value] : settings.All()) AppendNewKey(out, key, value);
   // As the game reads them: a switch never stored counts as on.
   out["soundsKey"] = settings.GetInt("soundsKey", 1);
   out["musicKey"] = settings.GetInt("musicKey", 1);
@@ -392,6 +393,11 @@ void Snapshot::Services(Json& s, const GameController* game) {
     s["shown"]["achievements"] = Shown(screens->achievements);
   }
   if (!services_) return;
+  // Continue's place, shown but not pressable, says why the last game cannot be continued or that
+  // nothing of this run will be kept.
+  if (const GameObject* notice = Control("Continue");
+      notice && notice->ActiveInHierarchy() && !notice->ui->pressable)
+    s["notice"] = notice->ui->text;
   Json& achievements = s["achievements"];
   for (const AchievementEntry& a : services_->Achievements())
     achievements.push_back({{"id", a.id}, {"steps", a.steps}, {"unlocked", a.unlocked}});

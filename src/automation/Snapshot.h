@@ -3,7 +3,8 @@
 //
 // Take() lays out every field, in the documented order, with an empty value of its type; then each
 // subsystem's part fills the fields it owns. A subsystem that is not built yet leaves its fields
-// empty (zero, false, "", []), so the reply always has the full shape. Ids are
+// empty (zero, false, "", []), so the reply always has the full shape. The one field that comes
+// and goes is `notice`, there only while the main menu shows a line in Continue's place. Ids are
 // ObjectId::Packed() numbers, stable for the life of an object.
 #pragma once
 
@@ -29,8 +30,9 @@ class Snapshot {
  public:
   using Json = nlohmann::ordered_json;
 
-  // The scene (and `services`, which may be null: no scores and achievements) must outlive the
-  // snapshot. The game's controllers are found by their tags.
+  // The scene (and `services`, which may be null: no scores, achievements and notice, which are
+  // the profile's and not the game's) must outlive the snapshot. The game's controllers are found
+  // by their tags.
   explicit Snapshot(Scene& scene, const LocalGameServices* services = nullptr)
       : scene_(scene), services_(services) {}
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bots/Bot.h"
+#include "level/LevelData.h"
 #include "platform/ObjectId.h"
 #include "platform/UiElement.h"
-#include "scene/LevelData.h"
 
 namespace holdline {
 

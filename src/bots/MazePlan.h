@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "scene/LevelData.h"
+#include "level/LevelData.h"
 
 namespace holdline {
 

@@ -90,8 +90,7 @@ GameResult Simulator::Play(int index) {
   driver.Press("NewGame");
   for (int i = 0; i < kMaxFadeFrames && !view_->Preparing(); ++i) driver.Frame({});
 
-  const double limit = 600.0 + 3.0 * static_cast<double>(level_.gameController.waveWait) *
-                                   static_cast<double>(level_.waves.size());
+  const double limit = level_.TimeLimit();
   // Scaled time stands still while the game is paused; frames never do.
   const int64_t frameLimit = static_cast<int64_t>(limit * 60.0) * 2;
   ObjectId lastTower = g.lastTower.id();

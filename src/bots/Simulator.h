@@ -20,7 +20,7 @@
 
 #include "bots/Bot.h"
 #include "bots/MazePlan.h"
-#include "scene/LevelData.h"
+#include "level/LevelData.h"
 
 namespace holdline {
 

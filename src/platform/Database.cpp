@@ -2,8 +2,11 @@
 // file that exists is opened without the create flag and read through PRAGMA quick_check before
 // it is trusted. Only "not a database" and "corrupt" answers move a file aside; anything else
 // (locked by another running copy, no permission) leaves the player's file where it is.
-// Journal mode DELETE with synchronous=FULL: each commit is on disk before it returns, and a
-// killed process leaves a hot journal that SQLite rolls back on the next open.
+// Write-ahead log with synchronous=NORMAL: a commit is an append to the log in the OS's page
+// cache, with no wait for the disk, so a killed process keeps every commit and a frame never waits
+// for flash. The log is synced at each checkpoint, so a power cut can lose at most the commits
+// since the last one, never the file's soundness. A file system without shared memory for the
+// log keeps a rollback journal, and then each commit is synced (synchronous=FULL).
 #include "platform/Database.h"
 
 #include <sqlite3.h>
@@ -11,6 +14,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FilePath.h"
+#include "platform/Format.h"
 #include "platform/Log.h"
 
 namespace holdline {
@@ -98,15 +103,23 @@ Attempt TryOpen(const std::string& path, bool create) {
     return attempt;
   }
 
-  for (const char* pragma : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
-    char* error = nullptr;
-    code = sqlite3_exec(raw, pragma, nullptr, nullptr, &error);
-    if (code != SQLITE_OK) {
-      attempt.verdict = Classify(code);
-      attempt.reason = error ? error : sqlite3_errstr(code);
-      sqlite3_free(error);
-      return attempt;
-    }
+  // journal_mode answers with the mode it set, which is the old one when WAL cannot be had.
+  std::string mode;
+  const auto readMode = [](void* out, int, char** values, char**) {
+    if (values[0]) *static_cast<std::string*>(out) = values[0];
+    return 0;
+  };
+  char* error = nullptr;
+  code = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", readMode, &mode, &error);
+  if (code == SQLITE_OK) {
+    code = sqlite3_exec(raw, mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL", nullptr,
+                        nullptr, &error);
+  }
+  if (code != SQLITE_OK) {
+    attempt.verdict = Classify(code);
+    attempt.reason = error ? error : sqlite3_errstr(code);
+    sqlite3_free(error);
+    return attempt;
   }
   attempt.verdict = Verdict::kOk;
   return attempt;
@@ -116,6 +129,10 @@ Attempt TryOpen(const std::string& path, bool create) {
 
 std::unique_ptr<Database> Database::Open(const std::string& path, Log& log) {
   namespace fs = std::filesystem;
+  if (std::string problem = FilePathProblem(path); !problem.empty()) {
+    log.Tagged(kTag, "cannot open " + Excerpt(path) + ": " + problem);
+    return nullptr;
+  }
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty() && !Exists(folder)) {
     std::error_code ec;
@@ -168,6 +185,19 @@ Database::Database(std::unique_ptr<sqlite3, Closer> db, std::string path, Log& l
     : db_(std::move(db)), path_(std::move(path)), log_(log) {}
 
 Database::~Database() = default;
+
+bool Database::Writable(std::string& why) {
+  // A new table writes the schema and needs a journal beside the file, so a read-only file and a
+  // read-only folder both fail here.
+  char* error = nullptr;
+  const int code = sqlite3_exec(db_.get(), "BEGIN IMMEDIATE; CREATE TABLE holdline_write_probe(x); ROLLBACK",
+                                nullptr, nullptr, &error);
+  if (code == SQLITE_OK) return true;
+  why = error ? error : sqlite3_errstr(code);
+  sqlite3_free(error);
+  if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
 
 bool Database::Execute(std::string_view sql) {
   char* error = nullptr;

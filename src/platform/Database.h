@@ -67,13 +67,18 @@ class Database {
   // sound SQLite database is moved aside to "<path>.corrupt" (or ".corrupt.N" when taken), with a
   // log line naming both paths, and a fresh database is made in its place. A file that exists
   // but cannot be opened for another reason (locked, no permission) is left alone. Returns
-  // nullptr, with the reason logged, only when no usable database could be opened or made.
+  // nullptr, with the reason logged, only when no usable database could be opened or made (a
+  // path holding a NUL byte is refused before anything is touched).
   static std::unique_ptr<Database> Open(const std::string& path, Log& log);
 
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
+  // Whether this process can write the database: a change is begun and rolled back, since a file
+  // or folder that may only be read opens all the same and fails at the first write. False, with
+  // `why` set (not logged), when it cannot.
+  bool Writable(std::string& why);
   // Runs a fixed statement that takes no values; false, logged, on failure.
   bool Execute(std::string_view sql);
   // Prepares one statement; check Valid() on the result.

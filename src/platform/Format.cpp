@@ -24,4 +24,27 @@ std::string IntText(long long value) {
   return std::string(buffer, result.ptr);
 }
 
+namespace {
+
+// `open` text `close`, with the text cut after at most kExcerptBytes bytes (between two UTF-8
+// characters), "…" before `close` and the whole length after it when it is cut.
+std::string Shortened(std::string_view text, std::string_view open, std::string_view close) {
+  std::string out(open);
+  if (text.size() <= kExcerptBytes) return out.append(text).append(close);
+  std::size_t end = kExcerptBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+  out.append(text.substr(0, end)).append("\u2026").append(close);
+  return out + " (" + std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace
+
+std::string Excerpt(std::string_view text) {
+  return Shortened(text, "", "");
+}
+
+std::string Quoted(std::string_view text) {
+  return Shortened(text, "\"", "\"");
+}
+
 }  // namespace holdline

@@ -32,6 +32,7 @@ void Log::Write(std::string_view line) {
   ++count_;
   // A single write per line keeps lines whole when other output goes to standard error too.
   if (echo_) std::fwrite(at, 1, need, stderr);
+  while (blocks_.size() > 1 && blocks_[1].firstLine <= FirstKept()) blocks_.pop_front();
 }
 
 void Log::Tagged(std::string_view tag, std::string_view line) {
@@ -42,7 +43,7 @@ void Log::Tagged(std::string_view tag, std::string_view line) {
 }
 
 std::string_view Log::Line(std::size_t index) const {
-  assert(index < count_ && "no such log line");
+  assert(index >= FirstKept() && index < count_ && "no such log line");
   const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), index,
                                       [](std::size_t i, const Block& b) { return i < b.firstLine; });
   const Block& block = *(after - 1);
@@ -51,21 +52,26 @@ std::string_view Log::Line(std::size_t index) const {
   return {block.text.get() + start, block.ends[k] - start};
 }
 
-std::vector<std::string> Log::Copy(std::size_t from) const {
-  std::vector<std::string> lines;
-  lines.reserve(count_ - from);
+void Log::Append(std::size_t from, std::vector<std::string>& lines) const {
+  lines.reserve(lines.size() + (count_ - from));
   for (std::size_t i = from; i < count_; ++i) lines.emplace_back(Line(i));
-  return lines;
 }
 
 std::vector<std::string> Log::Take() {
-  std::vector<std::string> fresh = Copy(taken_);
+  const std::size_t from = std::max(taken_, FirstKept());
+  std::vector<std::string> fresh;
+  if (from > taken_)
+    fresh.push_back("[log] " + std::to_string(from - taken_) +
+                    " lines were dropped: the log keeps the last " + std::to_string(kWindowLines));
+  Append(from, fresh);
   taken_ = count_;
   return fresh;
 }
 
 std::vector<std::string> Log::Lines() const {
-  return Copy(0);
+  std::vector<std::string> lines;
+  Append(FirstKept(), lines);
+  return lines;
 }
 
 }  // namespace holdline

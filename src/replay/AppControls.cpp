@@ -37,6 +37,32 @@ AppControls::AppControls(GameSession& session, const ReplayHeader& header, Actio
   saveControls_[0] = SaveControl(gameOverMenu_);
   saveControls_[1] = SaveControl(winMenu_);
   MakeSpeedControl(scene_);
+  notice_ = MakeNotice();
+}
+
+ObjectId AppControls::MakeNotice() {
+  // A root, made after everything else: drawn over the map and the panels alike, under the HUD
+  // and the wave strip.
+  GameObject& notice = scene_.Create(kNotice);
+  notice.ui = UiElement{};
+  UiElement& ui = *notice.ui;
+  ui.kind = UiKind::kText;
+  ui.rect.anchor = {0.5f, 1.0f};
+  ui.rect.pivot = {0.5f, 1.0f};
+  ui.rect.offset = {0.0f, -196.0f};
+  ui.rect.size = {520.0f, 40.0f};
+  ui.fontSize = 22.0f;
+  ui.textColor = {1.0f, 0.8f, 0.35f, 1.0f};
+  notice.SetActive(false);
+  return notice.id();
+}
+
+void AppControls::Notify(const std::string& text) {
+  GameObject* notice = scene_.Get(notice_);
+  if (!notice) return;
+  notice->ui->text = text;
+  notice->SetActive(true);
+  noticeUntil_ = scene_.time().UnscaledTime() + kNoticeSeconds;
 }
 
 ObjectId AppControls::SaveControl(ObjectId panel) {
@@ -60,6 +86,9 @@ ObjectId AppControls::SaveControl(ObjectId panel) {
 }
 
 void AppControls::Frame() {
+  if (GameObject* notice = scene_.Get(notice_);
+      notice && notice->ActiveSelf() && scene_.time().UnscaledTime() >= noticeUntil_)
+    notice->SetActive(false);
   // A panel shown again offers to save the replay again, which now reaches further.
   for (ObjectId id : saveControls_)
     if (GameObject* o = scene_.Get(id); o && !o->ActiveInHierarchy() && o->ui->text != kSaveLabel)

@@ -3,12 +3,13 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "automation/ScriptRunner.h"
+#include "level/EmbeddedData.h"
+#include "level/InputLimits.h"
+#include "level/JsonReader.h"
 #include "platform/Log.h"
 #include "replay/Replayer.h"
-#include "scene/EmbeddedData.h"
 
 namespace holdline {
 namespace {
@@ -16,6 +17,11 @@ namespace {
 constexpr std::string_view kTag = "replay";
 // Frames re-simulated between two progress reports.
 constexpr uint64_t kProgressFrames = 120;
+// What the player of a game whose recording broke is told: on the screen, and by a script.
+constexpr const char* kNotSavedNotice = "Not saved: the profile cannot be written";
+constexpr const char* kNotSavedWarning =
+    "the profile cannot be written: this game is no longer recorded there and cannot be continued once "
+    "the run ends (save-replay still saves all of it)";
 
 struct LevelIdentity {
   std::string name;
@@ -24,10 +30,11 @@ struct LevelIdentity {
 
 LevelIdentity LevelOf(const std::optional<std::string>& levelFile) {
   if (!levelFile) return {"default.json", LevelHash(DefaultLevelJson())};
-  std::ifstream in(*levelFile, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return {*levelFile, in ? LevelHash(text.str()) : std::string()};
+  try {
+    return {*levelFile, LevelHash(ReadTextFile(*levelFile, kMaxLevelFileBytes))};
+  } catch (const JsonError&) {
+    return {*levelFile, {}};
+  }
 }
 
 std::string FrontName(ReplayFront front) {
@@ -63,13 +70,28 @@ std::string TimeStamp() {
   return text;
 }
 
+// `why`, with `shortly` for the main menu put in `label` (if given).
+std::string Refuse(std::string* label, const char* shortly, std::string why) {
+  if (label) *label = std::string("Cannot continue: ") + shortly;
+  return why;
+}
+
 }  // namespace
+
+std::string RecordedGame::FramesRefusal(uint64_t frames, const LevelData& level, std::string* label) {
+  const uint64_t most = Replayer::MaxFrames(level);
+  if (frames <= most) return {};
+  return Refuse(label, "the recording is too long",
+                "it runs " + std::to_string(frames) + " frames, and a recording on this level runs at most " +
+                    std::to_string(most) + " (" + std::to_string(Replayer::kMaxGames) +
+                    " games to the level's time limit): the count is damaged or the game far too long to "
+                    "play again");
+}
 
 std::string RecordedGame::Refusal(const ReplayHeader& header, const Options& options, bool sameFront,
                                   std::string* label) {
   auto refuse = [label](const char* shortly, std::string why) {
-    if (label) *label = std::string("Cannot continue: ") + shortly;
-    return why;
+    return Refuse(label, shortly, std::move(why));
   };
   const BuildIdentity build = CurrentBuild(options.version);
   const BuildIdentity made{header.version, header.build};
@@ -96,11 +118,19 @@ std::unique_ptr<RecordedGame> RecordedGame::Start(const Options& options, std::s
   GameSession& session = *game->session_;
   Scene& scene = session.scene();
   Database* db = options.inProfile ? session.profile().database() : nullptr;
+  // Said once in the log by the profile, and on the main menu here.
+  if (!session.profile().NotKept().empty())
+    game->unavailable_ = "Nothing will be kept: the profile cannot be written";
   if (db) {
     std::string unreadable;
     std::optional<Recording::Stored> latest = Recording::LatestPlayed(*db, scene.log(), unreadable);
     if (latest && latest->inGame) {
-      const std::string refusal = Refusal(latest->header, options, true, &game->unavailable_);
+      std::string refusal =
+          latest->broken ? Refuse(&game->unavailable_, "the recording is incomplete",
+                                  "a write to the profile failed while it was played, so the profile lacks "
+                                  "some of what it did")
+                         : Refusal(latest->header, options, true, &game->unavailable_);
+      if (refusal.empty()) refusal = FramesRefusal(latest->frames, session.level(), &game->unavailable_);
       if (refusal.empty()) {
         game->offered_ = std::move(latest);
       } else {
@@ -129,8 +159,8 @@ std::unique_ptr<RecordedGame> RecordedGame::Start(const Options& options, std::s
   return game;
 }
 
-std::unique_ptr<RecordedGame> RecordedGame::Replica(const ReplayHeader& header, const Options& options,
-                                                    std::string& error) {
+std::unique_ptr<RecordedGame> RecordedGame::Replica(const ReplayHeader& header, uint64_t frames,
+                                                    const Options& options, std::string& error) {
   if (std::string refusal = Refusal(header, options, false); !refusal.empty()) {
     error = "cannot play this game again: " + refusal;
     return nullptr;
@@ -141,6 +171,10 @@ std::unique_ptr<RecordedGame> RecordedGame::Replica(const ReplayHeader& header, 
   session.startedAs = &startedAs;
   game->session_ = GameSession::Start(session, error);
   if (!game->session_) return nullptr;
+  if (std::string refusal = FramesRefusal(frames, game->session_->level()); !refusal.empty()) {
+    error = "cannot play this game again: " + refusal;
+    return nullptr;
+  }
   game->live_ = false;
   game->Wire(header);
   return game;
@@ -162,7 +196,7 @@ std::unique_ptr<RecordedGame::Resumption> RecordedGame::BeginResume(std::unique_
   offering->recording_->Discard();
   offering.reset();
 
-  std::unique_ptr<RecordedGame> game = Replica(stored.header, options, error);
+  std::unique_ptr<RecordedGame> game = Replica(stored.header, stored.frames, options, error);
   if (!game) return nullptr;
   Database* db = game->session_->profile().database();
   if (!db) {
@@ -239,7 +273,14 @@ void RecordedGame::Wire(const ReplayHeader& header) {
     if (!recording_) return;
     recording_->Mark(frame - 1, controls_->InGame());
     recording_->Input(frame, input);
+    TellIfBroken();
   };
+}
+
+void RecordedGame::TellIfBroken() {
+  if (toldBroken_ || !live_ || !recording_ || !recording_->Broken()) return;
+  toldBroken_ = true;
+  controls_->Notify(kNotSavedNotice);
 }
 
 int RecordedGame::Speed() const {
@@ -248,10 +289,24 @@ int RecordedGame::Speed() const {
 
 void RecordedGame::SpeedChanged(int speed) {
   if (recording_) recording_->Speed(session_->scene().time().FrameCount(), speed);
+  TellIfBroken();
 }
 
 void RecordedGame::Flush() {
   if (recording_) recording_->Flush(session_->scene().time().FrameCount(), controls_->InGame());
+  TellIfBroken();
+}
+
+std::string RecordedGame::Warning() const {
+  return recording_ && recording_->Broken() ? kNotSavedWarning : "";
+}
+
+void RecordedGame::Serve(ScriptRunner& runner) {
+  runner.saveReplay = [this](const std::string& file, std::string& error) { return SaveReplay(file, error); };
+  runner.afterCommand = [this](nlohmann::ordered_json& reply) {
+    Flush();
+    if (std::string warning = Warning(); !warning.empty()) reply["warning"] = std::move(warning);
+  };
 }
 
 Replay RecordedGame::CurrentReplay() {

@@ -7,6 +7,10 @@
 // with the profile's settings and services, and its recording goes on too, so a second kill
 // resumes as well. Nothing is written when a RecordedGame goes: everything was written as it
 // happened, so dropping one is what a killed process does.
+//
+// A recording the profile has no whole copy of (a write failed) is never offered: the main menu
+// says so where Continue would be. The player of such a game is told once, on the screen in the
+// window and in every reply of `holdline script` from then on.
 #pragma once
 
 #include <functional>
@@ -24,6 +28,8 @@
 
 namespace holdline {
 
+class ScriptRunner;
+
 class RecordedGame {
  public:
   struct Options {
@@ -39,7 +45,9 @@ class RecordedGame {
 
   // Starts the session and its recording; Continue is shown when the profile's last game can be
   // resumed here, and a game that cannot (another build, level or front) is named in a log line.
-  // Nothing, with `error` set, when the session cannot start (a refused level file).
+  // A profile that keeps nothing (Profile::NotKept) is said on the main menu in Continue's place.
+  // Nothing, with `error` set, when the session cannot start (a refused level file, a profile in
+  // use by another process).
   static std::unique_ptr<RecordedGame> Start(const Options& options, std::string& error);
 
   // A resume under way: the unfinished game re-simulated a slice at a time, so a window can draw
@@ -73,18 +81,21 @@ class RecordedGame {
   // BeginResume and Finish in one go.
   static std::unique_ptr<RecordedGame> Resume(std::unique_ptr<RecordedGame> offering, std::string& error);
 
-  // A session built as the process of `header` built its own, for playing its inputs again: the
-  // header's seed, platform, screen and start-up settings (in memory), the services muted, the
-  // app's controls as they were but without actions, nothing recorded. Refused, with `error`
-  // naming what differs, for a header of another build or level.
-  static std::unique_ptr<RecordedGame> Replica(const ReplayHeader& header, const Options& options,
-                                               std::string& error);
+  // A session built as the process of `header` built its own, for playing `frames` frames of its
+  // inputs again: the header's seed, platform, screen and start-up settings (in memory), the
+  // services muted, the app's controls as they were but without actions, nothing recorded.
+  // Refused, with `error` naming what differs, for a header of another build or level, and for
+  // more frames than a recording on its level may run (Replayer::MaxFrames).
+  static std::unique_ptr<RecordedGame> Replica(const ReplayHeader& header, uint64_t frames,
+                                               const Options& options, std::string& error);
 
   // Why a game recorded under `header` cannot be played again under `options`; empty when it can.
   // `sameFront`: it must have been played in the same front (to be resumed in it). `label`, if
   // given, gets the reason in a few words for the main menu.
   static std::string Refusal(const ReplayHeader& header, const Options& options, bool sameFront,
                              std::string* label = nullptr);
+  // Why a recording of `frames` frames is not played again on `level`; empty when it may be.
+  static std::string FramesRefusal(uint64_t frames, const LevelData& level, std::string* label = nullptr);
 
   ~RecordedGame();
   RecordedGame(const RecordedGame&) = delete;
@@ -101,6 +112,13 @@ class RecordedGame {
   void SpeedChanged(int speed);
   // Writes the frames reached now (call before waiting for the player or the next command).
   void Flush();
+  // What a script is told in every reply once this game's recording no longer reaches the
+  // profile; empty while it does.
+  std::string Warning() const;
+  // Hooks `runner` to this game as `holdline script` runs it: save-replay saves this game's
+  // replay, and after every command the recording is flushed and the reply carries the warning,
+  // if there is one. The runner must not outlive this game.
+  void Serve(ScriptRunner& runner);
   // Everything recorded so far, with what the game has come to now as its result.
   Replay CurrentReplay();
   // Writes CurrentReplay() to `path`; false with `error` set when it cannot.
@@ -111,6 +129,8 @@ class RecordedGame {
   // Builds the app's controls with this game's actions and hooks the recording into the frames.
   void Wire(const ReplayHeader& header);
   bool SaveReplayInProfile();
+  // Once the recording broke, shows the player so, once.
+  void TellIfBroken();
 
   Options options_;
   // First, so it goes last: everything below works on its scene or its profile.
@@ -118,9 +138,12 @@ class RecordedGame {
   std::unique_ptr<AppControls> controls_;
   std::unique_ptr<Recording> recording_;
   std::optional<Recording::Stored> offered_;  // the unfinished game Continue offers
-  std::string unavailable_;                   // why the last unfinished game is not offered, shortly
+  // The main menu's line in Continue's place: why the last unfinished game is not offered, or
+  // that nothing of this run will be kept, shortly.
+  std::string unavailable_;
   bool resumeRequested_ = false;
   bool live_ = true;  // false while re-simulating: the controls' actions then do nothing
+  bool toldBroken_ = false;
 };
 
 }  // namespace holdline

@@ -3,8 +3,11 @@
 #include <fstream>
 #include <limits>
 
+#include "level/InputLimits.h"
+#include "level/JsonReader.h"
+#include "platform/AtomicFile.h"
+#include "platform/Format.h"
 #include "replay/ContentHash.h"
-#include "scene/JsonReader.h"
 
 namespace holdline {
 namespace {
@@ -56,10 +59,10 @@ std::string HashOfEvents(const std::vector<ReplayEvent>& events) {
   return ContentHash(all);
 }
 
-ReplayHeader ReadHeader(const Json& json) {
+// Reads a header line; `formatVersion` gets the format it says it is in.
+ReplayHeader ReadHeader(const Json& json, int& formatVersion) {
   ReplayHeader h;
   std::string format;
-  int formatVersion = 0;
   int platform = 0;
   int front = 0;
   const std::vector<Field<ReplayHeader>> fields = {
@@ -72,8 +75,9 @@ ReplayHeader ReadHeader(const Json& json) {
       Custom<ReplayHeader>("formatVersion", true,
                            [&formatVersion](const Json& v, const std::string& p, ReplayHeader&) {
                              ReadValue(v, p, formatVersion, AtLeast(1));
-                             if (formatVersion != ReplayHeader::kFormatVersion)
-                               Fail(p, "is " + std::to_string(formatVersion) + ", but this build reads " +
+                             if (formatVersion > ReplayHeader::kFormatVersion)
+                               Fail(p, "is " + std::to_string(formatVersion) +
+                                           ", but this build reads versions up to " +
                                            std::to_string(ReplayHeader::kFormatVersion));
                            }),
       Required("version", &ReplayHeader::version),
@@ -146,45 +150,77 @@ ReplayEvent ReadEvent(const Json& json) {
   return e;
 }
 
+// The end line as read: what the game came to, and what proves the lines above it.
 struct EndLine {
-  ReplayResult result;
+  int formatVersion = ReplayHeader::kFormatVersion;  // set before reading: version 1 has no hash
+  uint64_t frames = 0;
   uint64_t inputs = 0;
   std::string inputsHash;
+  int score = 0;
+  int lives = 0;
+  int wave = 0;
+  std::string stateHash;
+  std::string hash;
 };
 
-EndLine ReadEnd(const Json& json) {
+EndLine ReadEnd(const Json& json, int formatVersion) {
   EndLine end;
+  end.formatVersion = formatVersion;
+  const std::vector<Field<EndLine>> fields = {
+      Whole("frames", &EndLine::frames),
+      Whole("inputs", &EndLine::inputs),
+      Required("inputsHash", &EndLine::inputsHash),
+      Required("score", &EndLine::score),
+      Required("lives", &EndLine::lives),
+      Required("wave", &EndLine::wave),
+      Required("stateHash", &EndLine::stateHash),
+      Required("hash", &EndLine::hash)
+          .OnlyIf([](const EndLine& e) { return e.formatVersion >= 2; }, "a version 1 file has no hash"),
+  };
   const std::vector<Field<EndLine>> outer = {
-      Custom<EndLine>("end", true,
-                      [](const Json& v, const std::string& p, EndLine& out) {
-                        struct Fields {
-                          uint64_t frames = 0;
-                          uint64_t inputs = 0;
-                          std::string inputsHash;
-                          int score = 0;
-                          int lives = 0;
-                          int wave = 0;
-                          std::string stateHash;
-                        } f;
-                        ReadObject(
-                            v, p,
-                            std::vector<Field<Fields>>{
-                                Whole("frames", &Fields::frames), Whole("inputs", &Fields::inputs),
-                                Required("inputsHash", &Fields::inputsHash),
-                                Required("score", &Fields::score), Required("lives", &Fields::lives),
-                                Required("wave", &Fields::wave), Required("stateHash", &Fields::stateHash)},
-                            f);
-                        out.result = {f.frames, f.score, f.lives, f.wave, f.stateHash};
-                        out.inputs = f.inputs;
-                        out.inputsHash = f.inputsHash;
-                      }),
+      Custom<EndLine>(
+          "end", true,
+          [&fields](const Json& v, const std::string& p, EndLine& out) { ReadObject(v, p, fields, out); }),
   };
   ReadObject(json, "", outer, end);
   return end;
 }
 
+// The end line without its hash, whose text the hash covers too.
+Out EndWithoutHash(const Replay& replay) {
+  const ReplayResult& r = replay.result;
+  Out end;
+  end["end"] = {{"frames", r.frames},
+                {"inputs", replay.events.size()},
+                {"inputsHash", HashOfEvents(replay.events)},
+                {"score", r.score},
+                {"lives", r.lives},
+                {"wave", r.wave},
+                {"stateHash", r.stateHash}};
+  return end;
+}
+
+// The hash of a whole file: its header, every input line and the end line's other fields, so an
+// edited seed, result or frame count shows as well as an edited input.
+std::string FileHash(const Replay& replay, const Out& endWithoutHash) {
+  std::string all = HeaderLine(replay.header) + '\n';
+  for (const ReplayEvent& e : replay.events) all += EventLine(e) + '\n';
+  return ContentHash(all + endWithoutHash.dump());
+}
+
+Loaded<ReplayHeader> LoadHeader(std::string_view line, std::string_view where, int& formatVersion) {
+  return LoadJson<ReplayHeader>(
+      where, line, [&formatVersion](const Json& json) { return ReadHeader(json, formatVersion); });
+}
+
 std::string Where(std::string_view fileName, size_t line) {
   return std::string(fileName) + ": line " + std::to_string(line);
+}
+
+// A JSON object with an "end" key; a line that is not JSON is not one.
+bool IsEndLine(std::string_view line) {
+  nlohmann::json parsed;
+  return !ParseJsonText(line, parsed) && parsed.is_object() && parsed.contains("end");
 }
 
 }  // namespace
@@ -200,8 +236,8 @@ bool ReplayEvent::operator==(const ReplayEvent& o) const {
 }
 
 std::string LevelHash(std::string_view levelJson) {
-  const nlohmann::json parsed = nlohmann::json::parse(levelJson, nullptr, false);
-  if (parsed.is_discarded()) return {};
+  nlohmann::json parsed;
+  if (ParseJsonText(levelJson, parsed)) return {};
   // Sorted keys and no spacing: the same level gives the same hash however its file is laid out.
   return ContentHash(parsed.dump());
 }
@@ -220,7 +256,7 @@ std::string HeaderLine(const ReplayHeader& h) {
   line["front"] = h.front == ReplayFront::kWindow ? "window" : "script";
   line["continueOffered"] = h.continueOffered;
   line["settings"] = Out::object();
-  for (const auto& [key, value] : h.settings) line["settings"][key] = value;
+  for (const auto& [key, value] : h.settings) AppendNewKey(line["settings"], key, value);
   return line.dump(-1, ' ', false, Out::error_handler_t::replace);
 }
 
@@ -239,20 +275,14 @@ std::string EventLine(const ReplayEvent& e) {
 std::string ReplayText(const Replay& replay) {
   std::string text = HeaderLine(replay.header) + '\n';
   for (const ReplayEvent& e : replay.events) text += EventLine(e) + '\n';
-  const ReplayResult& r = replay.result;
-  Out end;
-  end["end"] = {{"frames", r.frames},
-                {"inputs", replay.events.size()},
-                {"inputsHash", HashOfEvents(replay.events)},
-                {"score", r.score},
-                {"lives", r.lives},
-                {"wave", r.wave},
-                {"stateHash", r.stateHash}};
+  Out end = EndWithoutHash(replay);
+  end["end"]["hash"] = FileHash(replay, end);
   return text + end.dump() + '\n';
 }
 
 Loaded<ReplayHeader> ParseHeaderLine(std::string_view line, std::string_view where) {
-  return LoadJson<ReplayHeader>(where, line, ReadHeader);
+  int formatVersion = 0;
+  return LoadHeader(line, where, formatVersion);
 }
 
 Loaded<ReplayEvent> ParseEventLine(std::string_view line, std::string_view where) {
@@ -275,18 +305,16 @@ Loaded<Replay> ParseReplay(std::string_view text, std::string_view fileName) {
   if (lines.empty()) return fail(std::string(fileName) + ": empty: no header line");
 
   Replay replay;
-  Loaded<ReplayHeader> header = ParseHeaderLine(lines[0], Where(fileName, 1));
+  int formatVersion = 0;
+  Loaded<ReplayHeader> header = LoadHeader(lines[0], Where(fileName, 1), formatVersion);
   if (!header) return fail(header.error);
   replay.header = std::move(*header.value);
 
   // Every line but the last is an input; the last must be the end line.
   const size_t last = lines.size() - 1;
   for (size_t i = 1; i < last; ++i)
-    if (const nlohmann::json line = nlohmann::json::parse(lines[i], nullptr, false);
-        line.is_object() && line.contains("end"))
-      return fail(Where(fileName, i + 1) + ": the end line is followed by more lines");
-  const nlohmann::json lastLine = nlohmann::json::parse(lines[last], nullptr, false);
-  if (last == 0 || !lastLine.is_object() || !lastLine.contains("end"))
+    if (IsEndLine(lines[i])) return fail(Where(fileName, i + 1) + ": the end line is followed by more lines");
+  if (last == 0 || !IsEndLine(lines[last]))
     return fail(std::string(fileName) + ": truncated: the file ends at line " + std::to_string(lines.size()) +
                 " without its end line");
   for (size_t i = 1; i < last; ++i) {
@@ -303,7 +331,9 @@ Loaded<Replay> ParseReplay(std::string_view text, std::string_view fileName) {
     }
     replay.events.push_back(std::move(*event.value));
   }
-  Loaded<EndLine> end = LoadJson<EndLine>(Where(fileName, lines.size()), lines[last], ReadEnd);
+  Loaded<EndLine> end =
+      LoadJson<EndLine>(Where(fileName, lines.size()), lines[last],
+                        [formatVersion](const Json& json) { return ReadEnd(json, formatVersion); });
   if (!end) return fail(end.error);
   const std::string endWhere = Where(fileName, lines.size()) + ": end.";
   if (end.value->inputs != replay.events.size())
@@ -313,31 +343,29 @@ Loaded<Replay> ParseReplay(std::string_view text, std::string_view fileName) {
   if (end.value->inputsHash != HashOfEvents(replay.events))
     return fail(endWhere +
                 "inputsHash: the inputs are not the ones recorded (the file was changed or damaged)");
-  replay.result = end.value->result;
+  const EndLine& e = *end.value;
+  replay.result = {e.frames, e.score, e.lives, e.wave, e.stateHash};
   if (!replay.events.empty() && replay.result.frames < replay.events.back().frame)
     return fail(endWhere + "frames: " + std::to_string(replay.result.frames) +
                 " ends before the last input, at frame " + std::to_string(replay.events.back().frame));
+  // The inputs are the recorded ones, so what differs lies in the header or the result.
+  if (formatVersion >= 2 && e.hash != FileHash(replay, EndWithoutHash(replay)))
+    return fail(endWhere +
+                "hash: the header or the end line is not the one recorded (the file was changed or "
+                "damaged)");
   return {std::move(replay), {}};
 }
 
 Loaded<Replay> ReadReplayFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, path + ": cannot be read"};
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return {std::nullopt, path + ": cannot be read"};
-  return ParseReplay(text, path);
+  try {
+    return ParseReplay(ReadTextFile(path, kMaxReplayFileBytes), path);
+  } catch (const JsonError& problem) {
+    return {std::nullopt, FormatError(path, problem)};
+  }
 }
 
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error) {
-  const std::string text = ReplayText(replay);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.close();
-  if (!out) {
-    error = path + ": cannot be written";
-    return false;
-  }
-  return true;
+  return WriteFileAtomically(path, ReplayText(replay), error);
 }
 
 }  // namespace holdline

@@ -3,13 +3,16 @@
 // numbers, so this is enough to play it again exactly.
 //
 // The file is JSON lines (UTF-8, one object a line):
-//   1. the header: {"format":"holdline-replay","formatVersion":1,"version":…,"build":…,
+//   1. the header: {"format":"holdline-replay","formatVersion":2,"version":…,"build":…,
 //      "level":…,"levelHash":…,"seed":…,"platform":"desktop"|"android","screen":[w,h],
 //      "front":"script"|"window","continueOffered":bool,"settings":{key: int, …}}
 //   2. one line per frame that had input, frames rising: {"frame":F, then any of "pointer":[x,y],
 //      "down":true, "up":true, "back":true, "pause":bool, "speed":N}
 //   3. the end line: {"end":{"frames":N,"inputs":K,"inputsHash":…,"score":…,"lives":…,"wave":…,
-//      "stateHash":…}}
+//      "stateHash":…,"hash":…}}, where `hash` covers the header, every input line and the end
+//      line's other fields, so an edited seed, result or frame count reads as damage.
+// Version 1 files, whose end line has no `hash`, are read too: they are what the previous builds
+// saved, and the checks a re-simulation makes of its frame count hold for them all the same.
 // Reading checks every field and names the line and the field of a problem; it never throws.
 #pragma once
 
@@ -19,8 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "level/Loaded.h"
 #include "platform/Input.h"
-#include "scene/Loaded.h"
 
 namespace holdline {
 
@@ -29,7 +32,8 @@ namespace holdline {
 enum class ReplayFront { kScript, kWindow };
 
 struct ReplayHeader {
-  static constexpr int kFormatVersion = 1;
+  // The version written; every earlier one is read too.
+  static constexpr int kFormatVersion = 2;
 
   std::string version;  // the build that played it (see BuildIdentity)
   std::string build;
@@ -90,11 +94,15 @@ Loaded<ReplayHeader> ParseHeaderLine(std::string_view line, std::string_view whe
 // Reads an event line.
 Loaded<ReplayEvent> ParseEventLine(std::string_view line, std::string_view where);
 // Reads a whole file's text: the header, the events in order and the end line, whose input count
-// and hash must match the events. `fileName` names it in the error.
+// and hashes must match the lines above it and whose frame count must reach the last input.
+// `fileName` names it in the error.
 Loaded<Replay> ParseReplay(std::string_view text, std::string_view fileName);
-// Reads the file at `path`; an unreadable file is an error naming the path.
+// Reads the file at `path`; an unreadable file (or a path holding a NUL byte) is an error naming
+// the path.
 Loaded<Replay> ReadReplayFile(const std::string& path);
-// Writes the file (replacing one that is there); false with `error` set when it cannot.
+// Writes the file (replacing one that is there), all of it or nothing (see WriteFileAtomically);
+// false with `error` set when it cannot (a path holding a NUL byte is refused before anything is
+// written).
 bool WriteReplayFile(const std::string& path, const Replay& replay, std::string& error);
 
 }  // namespace holdline

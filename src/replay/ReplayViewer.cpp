@@ -21,7 +21,8 @@ int ReplayViewer::Run(const std::string& file, const RecordedGame::Options& opti
   RecordedGame::Options replica = options;
   replica.session.profileDir.reset();
   std::string error;
-  std::unique_ptr<RecordedGame> game = RecordedGame::Replica(replay.value->header, replica, error);
+  std::unique_ptr<RecordedGame> game =
+      RecordedGame::Replica(replay.value->header, replay.value->result.frames, replica, error);
   if (!game) {
     err << "holdline: " << file << ": " << error << '\n';
     return kExitBadInput;

@@ -1,10 +1,17 @@
 #include "replay/Replayer.h"
 
+#include <cmath>
+
 #include "automation/Snapshot.h"
 #include "platform/Scene.h"
 #include "replay/ContentHash.h"
 
 namespace holdline {
+
+uint64_t Replayer::MaxFrames(const LevelData& level) {
+  constexpr double kFramesPerSecond = GameTime::kUnitsPerSecond / GameTime::kFrameUnits;
+  return kMaxGames * static_cast<uint64_t>(std::ceil(level.TimeLimit() * kFramesPerSecond));
+}
 
 Replayer::Replayer(Scene& scene, const std::vector<ReplayEvent>& events, uint64_t lastFrame)
     : scene_(scene), events_(events), firstFrame_(scene.time().FrameCount()), lastFrame_(lastFrame) {}

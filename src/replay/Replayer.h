@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "level/LevelData.h"
 #include "platform/Input.h"
 #include "replay/ReplayFile.h"
 
@@ -14,6 +15,16 @@ class Scene;
 
 class Replayer {
  public:
+  // How many games, each run out to its level's time limit, a recording may hold.
+  static constexpr uint64_t kMaxGames = 100;
+
+  // The most frames a recording on `level` may run, from its start-up: kMaxGames games to their
+  // time limit. A count read from a file or the profile is only ever a claim, and playing one of
+  // billions of frames again would never end; a paused game or a menu costs well under a
+  // microsecond a frame to play again, so this limit is about a second of them and, for a
+  // recording busy from start to end, a few minutes.
+  static uint64_t MaxFrames(const LevelData& level);
+
   // Plays `events` (frames rising; they must outlive the replayer) into `scene` from its next
   // frame up to frame `lastFrame`.
   Replayer(Scene& scene, const std::vector<ReplayEvent>& events, uint64_t lastFrame);

@@ -39,7 +39,8 @@ std::optional<Verification> VerifyReplay(const Replay& replay, RecordedGame::Opt
                                          std::string& error) {
   options.session.profileDir.reset();
   options.session.logEcho = false;
-  std::unique_ptr<RecordedGame> game = RecordedGame::Replica(replay.header, options, error);
+  std::unique_ptr<RecordedGame> game =
+      RecordedGame::Replica(replay.header, replay.result.frames, options, error);
   if (!game) return std::nullopt;
   Scene& scene = game->session().scene();
   Replayer replayer(scene, replay.events, replay.result.frames);

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "game/GameController.h"
+#include "level/LevelData.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
-#include "scene/LevelData.h"
 
 namespace holdline {
 

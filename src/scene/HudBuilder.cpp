@@ -6,11 +6,11 @@
 #include <string>
 
 #include "game/GameController.h"
+#include "level/LevelData.h"
 #include "platform/Format.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "scene/BuildHelpers.h"
-#include "scene/LevelData.h"
 
 namespace holdline {
 

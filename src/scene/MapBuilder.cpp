@@ -6,11 +6,11 @@
 #include "construction/ZoneMarkerController.h"
 #include "enemies/EnemyController.h"
 #include "game/FloatingText.h"
+#include "level/LevelData.h"
 #include "pathfinding/PathFinder.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "scene/BuildHelpers.h"
-#include "scene/LevelData.h"
 #include "towers/DestroyByTime.h"
 
 namespace holdline {

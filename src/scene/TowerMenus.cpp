@@ -4,11 +4,11 @@
 
 #include "construction/TowerButton.h"
 #include "game/GameController.h"
+#include "level/LevelData.h"
 #include "platform/Format.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "scene/BuildHelpers.h"
-#include "scene/LevelData.h"
 #include "towers/TowerController.h"
 
 namespace holdline {

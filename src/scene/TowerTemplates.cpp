@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "level/LevelData.h"
+#include "level/ServicesConfig.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "scene/BuildHelpers.h"
-#include "scene/LevelData.h"
-#include "scene/ServicesConfig.h"
 #include "towers/BulletController.h"
 #include "towers/DestroyByTime.h"
 #include "towers/LockOnTarget.h"

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "scene/EmbeddedData.h"
+#include "level/EmbeddedData.h"
 #include "scene/GameBuilder.h"
 
 namespace holdline {
@@ -31,7 +31,10 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   scene.platform().kind = replay ? replay->platform : options.platform;
   if (replay) scene.camera().screen = replay->screen;
   scene.log().SetEcho(options.logEcho);
-  session->profile_ = Profile::Open(options.profileDir, scene.log());
+  session->profile_ = options.profileFolderMissing.empty()
+                          ? Profile::Open(options.profileDir, scene.log(), error)
+                          : Profile::Unkept(options.profileFolderMissing, scene.log());
+  if (!session->profile_) return nullptr;
   if (replay) {
     session->replaySettings_ = std::make_unique<SettingsStore>();
     for (const auto& [key, value] : replay->settings) session->replaySettings_->SetInt(key, value);

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "level/LevelData.h"
+#include "level/LevelLoader.h"
+#include "level/ServicesConfig.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "scene/GameBuilder.h"
-#include "scene/LevelData.h"
-#include "scene/LevelLoader.h"
-#include "scene/ServicesConfig.h"
 #include "services/LocalGameServices.h"
 #include "session/MutedGameServices.h"
 #include "session/Profile.h"
@@ -31,6 +31,9 @@ struct SessionOptions {
   std::optional<std::string> levelFile;   // none: the built-in default level
   uint64_t seed = 1;                      // the scene's random generator
   std::optional<std::string> profileDir;  // none: a fresh temporary profile
+  // Set instead of profileDir when the folder the player's profile belongs in could not be had
+  // (why): the profile lives in memory, and the run says that nothing of it will be kept.
+  std::string profileFolderMissing;
   PlatformKind platform = PlatformKind::kDesktop;
   bool logEcho = true;  // the log's lines echoed to standard error (kept in the log either way)
   // Set (it must outlive the start): a re-simulation of a recorded game. The scene starts as the
@@ -47,7 +50,8 @@ class GameSession {
 
   // Loads the level and the game-service set-up, opens the profile and builds the game, whose
   // start-up has run when this returns. Nothing, with `error` set to the loader's message
-  // ("<file>: <json path>: <problem>"), when the level or the set-up is refused.
+  // ("<file>: <json path>: <problem>"), when the level or the set-up is refused, or saying so when
+  // another process has the profile open.
   static std::unique_ptr<GameSession> Start(const SessionOptions& options, std::string& error);
 
   ~GameSession();

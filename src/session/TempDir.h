@@ -1,9 +1,11 @@
 // A fresh private directory under the system's temporary folder, removed with its contents when
-// the object goes.
+// the object goes, or when SIGTERM or SIGINT ends the process first (see SignalCleanup).
 #pragma once
 
 #include <memory>
 #include <string>
+
+#include "session/SignalCleanup.h"
 
 namespace holdline {
 
@@ -19,9 +21,10 @@ class TempDir {
   const std::string& Path() const { return path_; }
 
  private:
-  explicit TempDir(std::string path) : path_(std::move(path)) {}
+  explicit TempDir(std::string path) : path_(std::move(path)), cleanup_(path_) {}
 
   std::string path_;
+  SignalCleanup cleanup_;
 };
 
 }  // namespace holdline

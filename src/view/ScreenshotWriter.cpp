@@ -1,8 +1,5 @@
 #include "view/ScreenshotWriter.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/Scene.h"
 
 namespace holdline {
@@ -10,22 +7,6 @@ namespace holdline {
 ScreenshotWriter::ScreenshotWriter(Scene& scene) : scene_(&scene), routes_(scene) {}
 
 bool ScreenshotWriter::Write(const std::string& path, std::string& error) {
-  namespace fs = std::filesystem;
-  if (path.empty()) {
-    error = "no file name given";
-    return false;
-  }
-  std::error_code ec;
-  const fs::path file(path);
-  if (fs::is_directory(file, ec)) {
-    error = path + " is a directory";
-    return false;
-  }
-  const fs::path parent = file.parent_path();
-  if (!parent.empty() && !fs::is_directory(parent, ec)) {
-    error = "cannot write " + path + ": there is no directory " + parent.string();
-    return false;
-  }
   if (!shot_) {
     shot_ = Screenshot::Create(scene_->log(), error);
     if (!shot_) return false;

@@ -1,6 +1,6 @@
 // Screenshots into a file named from outside (the script's screenshot command, --screenshot): the
 // scene as a player sees it now, the route overlay included, drawn by the software renderer into
-// a PNG at exactly the given path. A directory is refused and every failure is said plainly.
+// a PNG at exactly the given path, all of it or nothing. Every failure is said plainly.
 #pragma once
 
 #include <memory>
@@ -19,7 +19,9 @@ class ScreenshotWriter {
   explicit ScreenshotWriter(Scene& scene);
 
   // Writes the PNG (replacing a file of that name). False, with `error` saying why, for an empty
-  // path, a directory, a missing parent directory, missing fonts or a failed write.
+  // path or one holding a NUL byte, a directory or another file that is not a regular one, a
+  // missing parent directory, missing fonts or a failed write; a file that was there is then left
+  // as it was.
   bool Write(const std::string& path, std::string& error);
 
  private:

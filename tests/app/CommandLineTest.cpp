@@ -3,6 +3,11 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <iostream>
 
 #include <filesystem>
 #include <fstream>
@@ -10,8 +15,9 @@
 #include <sstream>
 
 #include "app/CommandLineRun.h"
+#include "level/EmbeddedData.h"
 #include "platform/Log.h"
-#include "scene/EmbeddedData.h"
+#include "sdl/SdlEnv.h"
 #include "session/Profile.h"
 #include "session/TempDir.h"
 
@@ -96,15 +102,43 @@ TEST_F(CommandLineTest, HelpVersionAndUsageErrors) {
 }
 
 TEST_F(CommandLineTest, WithoutADisplayTheWindowedGameSaysSoPlainly) {
-  // No display server at all: the window cannot open, and the game says so instead of crashing.
-  ::unsetenv("DISPLAY");
-  ::unsetenv("WAYLAND_DISPLAY");
-  ::setenv("SDL_VIDEODRIVER", "x11", 1);
-  const Outcome r = Run({"--profile", dir->Path()});
-  ::unsetenv("SDL_VIDEODRIVER");
-  EXPECT_NE(r.status, 0);
-  EXPECT_NE(r.status, kExitBadInput);
-  EXPECT_NE(r.err.find("cannot open the game window"), std::string::npos) << r.err;
+  // No display server at all: the window cannot open, and the game says so instead of crashing,
+  // or of running unseen on a video driver that shows nothing (SDL's own fallback without a
+  // display, null here, or one asked for by name).
+  test::ScopedEnv display{"DISPLAY", nullptr};
+  test::ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+  test::ScopedEnv runtime{"XDG_RUNTIME_DIR", nullptr};
+  alarm(60);  // a game running unseen would never end by itself
+  for (const char* driver : {"x11", static_cast<const char*>(nullptr), "offscreen", "dummy"}) {
+    test::ScopedEnv asked{"SDL_VIDEODRIVER", driver};
+    const Outcome r = Run({"--profile", dir->Path()});
+    EXPECT_EQ(r.status, 1) << (driver ? driver : "fallback");
+    EXPECT_NE(r.err.find("cannot open the game window: no display available"), std::string::npos) << r.err;
+  }
+  alarm(0);
+}
+
+TEST_F(CommandLineTest, AScriptWhoseReaderHasGoneStopsWithItsOwnStatus) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  close(fds[0]);  // the reader is gone before the first reply
+  const pid_t child = fork();
+  if (child == 0) {
+    // As some callers leave it: a write to the closed pipe then fails instead of killing.
+    signal(SIGPIPE, SIG_IGN);
+    dup2(fds[1], 1);
+    std::string commands;
+    for (int i = 0; i < 100; ++i) commands += "{\"cmd\":\"frames\",\"count\":60}\n";
+    std::istringstream in(commands);
+    std::ostringstream err;
+    const char* argv[] = {"holdline", "script"};
+    _exit(RunCommandLine(2, argv, "1.2.3", in, std::cout, err));
+  }
+  close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kExitOutputLost);
 }
 
 TEST_F(CommandLineTest, AQuickScreenshotWritesExactlyTheGivenFileAndSaysPlainlyWhyNot) {
@@ -157,15 +191,15 @@ TEST(Profile, SettingsPersistInAGivenDirectoryAndATemporaryOneIsRemoved) {
   std::unique_ptr<TempDir> dir = TempDir::Make("holdline-profile-test-", error);
   ASSERT_TRUE(dir) << error;
   {
-    std::unique_ptr<Profile> p = Profile::Open(dir->Path(), log);
+    std::unique_ptr<Profile> p = Profile::Open(dir->Path(), log, error);
     ASSERT_NE(p->database(), nullptr);
     p->settings().SetInt("musicKey", 0);
   }
-  EXPECT_EQ(Profile::Open(dir->Path(), log)->settings().GetInt("musicKey", 1), 0);
+  EXPECT_EQ(Profile::Open(dir->Path(), log, error)->settings().GetInt("musicKey", 1), 0);
 
   std::string temporary;
   {
-    std::unique_ptr<Profile> p = Profile::Open(std::nullopt, log);
+    std::unique_ptr<Profile> p = Profile::Open(std::nullopt, log, error);
     temporary = p->Directory();
     ASSERT_FALSE(temporary.empty());
     p->settings().SetInt("soundsKey", 0);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ScriptChild.h"
+#include "platform/Log.h"
 #include "session/Profile.h"
 #include "session/TempDir.h"
 
@@ -117,6 +118,14 @@ TEST_F(ProfileKillTest, ADamagedProfileIsMovedAsideWithALogLineAndTheGameStartsO
       ASSERT_GT(LoseAGame(child), 0);
       child.Kill();
     }
+    {
+      // The killed process's last commits are in the write-ahead log beside the file; closing
+      // the database cleanly moves them into the file, which is what gets damaged.
+      Log log;
+      log.SetEcho(false);
+      ASSERT_TRUE(Database::Open(File().string(), log));
+    }
+    ASSERT_FALSE(fs::exists(File().string() + "-wal"));
     damage.apply(File());
 
     ScriptChild again(Args());

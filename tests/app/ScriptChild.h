@@ -70,13 +70,16 @@ class ScriptChild {
     return Json::parse(reply, nullptr, false);
   }
   // SIGKILL: no destructor, no flush, nothing of the process's own ends it.
-  void Kill() {
-    kill(pid_, SIGKILL);
+  void Kill() { EXPECT_TRUE(WIFSIGNALED(End(SIGKILL))); }
+  // Sends `sig` and waits for the child to end; its wait status.
+  int End(int sig) {
+    kill(pid_, sig);
     int status = 0;
     waitpid(pid_, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
     pid_ = -1;
+    return status;
   }
+  pid_t Pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

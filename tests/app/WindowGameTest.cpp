@@ -18,6 +18,7 @@ class WindowGameTest : public PlayTest {
     std::string error;
     FrontEndOptions options;
     options.window.vsync = false;
+    options.window.unseen = true;
     options.audio = false;
     front = FrontEnd::Open(options, scene().log(), error);
     EXPECT_TRUE(front) << error;

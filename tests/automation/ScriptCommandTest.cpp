@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Format.h"
+
 namespace holdline {
 namespace {
 
@@ -27,6 +29,9 @@ TEST(ScriptCommand, RefusesBadLinesWithAMessageNamingTheProblem) {
       {"{\"cmd\":\"no-such-command\"}", "unknown command \"no-such-command\""},
       {"{\"cmd\":\"state\",\"extra\":1}", "unknown field \"extra\" for state"},
       {"{\"cmd\":\"advance\",\"seconds\":1,\"seconds\":2}", "field \"seconds\" given twice"},
+      {"{\"cmd\":\"tap\",\"x\":{\"a\":1,\"a\":2},\"y\":0}", "field \"a\" given twice"},
+      {"{\"cmd\":\"state\",\"x\":" + std::string(500000, '[') + std::string(500000, ']') + "}",
+       ": nested deeper than 64 arrays and objects"},
       {"{\"cmd\":\"advance\"}", "missing field \"seconds\" for advance"},
       {"{\"cmd\":\"advance\",\"seconds\":\"x\"}", "seconds: want a number from 0 to 3600, got a string"},
       {"{\"cmd\":\"advance\",\"seconds\":-1}", "seconds: want a number from 0 to 3600, got -1"},
@@ -54,6 +59,27 @@ TEST(ScriptCommand, RefusesBadLinesWithAMessageNamingTheProblem) {
     EXPECT_FALSE(r) << c.line;
     EXPECT_NE(r.error.find(c.error), std::string::npos) << c.line.substr(0, 80) << "\n  gave: " << r.error;
   }
+}
+
+TEST(ScriptCommand, AnErrorQuotesOnlyTheStartOfAHugeTokenAndSaysHowLongItIs) {
+  const std::string huge(500'000, 'q');
+  const std::string cut = "\u2026\" (500000 bytes)";
+  const BadLine cases[] = {
+      {"{\"cmd\":\"" + huge + "\"}", "unknown command \"qqq"},
+      {"{\"cmd\":\"state\",\"" + huge + "\":1}", "unknown field \"qqq"},
+      {"{\"cmd\":\"advance\",\"seconds\":1,\"" + huge + "\":1,\"" + huge + "\":2}", "given twice"},
+      {"{\"cmd\":\"key\",\"key\":\"" + huge + "\"}", "key: want \"back\""},
+      {"{\"cmd\":\"state\",\"" + huge, "not JSON"},
+  };
+  for (const BadLine& c : cases) {
+    const ScriptCommandResult r = ParseScriptCommand(c.line);
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error.substr(0, 300);
+    EXPECT_LT(r.error.size(), 2 * kExcerptBytes) << r.error.substr(0, 300);
+    EXPECT_NE(r.error.find("\u2026"), std::string::npos) << r.error.substr(0, 300);
+    EXPECT_NE(r.error.find("bytes)"), std::string::npos) << r.error.substr(0, 300);
+  }
+  EXPECT_NE(ParseScriptCommand(cases[0].line).error.find(cut), std::string::npos);
 }
 
 TEST(ScriptCommand, ReadsEveryCommandsFields) {

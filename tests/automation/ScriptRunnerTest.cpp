@@ -5,7 +5,9 @@
 
 #include <sstream>
 
+#include "platform/Format.h"
 #include "platform/SceneFixture.h"
+#include "session/ExitStatus.h"
 
 namespace holdline::test {
 namespace {
@@ -76,6 +78,60 @@ TEST_F(ScriptRunnerTest, AnswersEveryLineInOrderAndGoesOnAfterBadOnes) {
   EXPECT_EQ(replies[8]["time"], replies[6]["time"]);
 }
 
+TEST_F(ScriptRunnerTest, ALineOverTheCapIsRefusedWholeAndTheNextLineRuns) {
+  // A good command padded to exactly the longest line there may be.
+  const size_t max = ScriptCommand::kMaxLineLength;
+  std::string longest = R"({"cmd":"frames","count":1})";
+  longest.resize(max, ' ');
+  const std::string more = R"({"cmd":"frames","count":5})";
+  const struct {
+    std::string line;
+    size_t tooLong;  // the length the error gives; 0: the line runs
+  } cases[] = {
+      {longest + "\r\n", 0},
+      {longest + "\n", 0},
+      {longest + " \n", max + 1},
+      // A "\r" followed by more bytes is no line break: they belong to the line.
+      {longest + "\r" + more + "\n", max + 1 + more.size()},
+      {longest + "\r\r\n", max + 1},
+  };
+  for (const auto& c : cases) {
+    std::istringstream in(c.line + R"({"cmd":"frames","count":2})" + "\n");
+    std::ostringstream out;
+    const uint64_t before = FrameCount();
+    EXPECT_EQ(runner.Run(in, out), 0);
+    std::istringstream lines(out.str());
+    std::string first, second, extra;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_FALSE(std::getline(lines, extra));
+    const Json reply = Json::parse(first);
+    if (c.tooLong == 0) {
+      EXPECT_EQ(reply["ok"], true) << first;
+    } else {
+      EXPECT_EQ(reply["error"],
+                "line too long: " + std::to_string(c.tooLong) + " bytes, at most " + std::to_string(max));
+    }
+    EXPECT_EQ(Json::parse(second)["ok"], true);
+    EXPECT_EQ(FrameCount() - before, (c.tooLong == 0 ? 1u : 0u) + 2u) << c.tooLong;
+  }
+}
+
+TEST_F(ScriptRunnerTest, AReplyThatCannotBeWrittenStopsTheRunner) {
+  // What a stream to a pipe whose reader has gone does when SIGPIPE is ignored: every write fails.
+  struct Gone : std::streambuf {
+    int_type overflow(int_type) override { return traits_type::eof(); }
+  } gone;
+  std::ostream out(&gone);
+  std::istringstream in("{\"cmd\":\"frames\",\"count\":1}\n{\"cmd\":\"frames\",\"count\":1}\n");
+  const uint64_t before = FrameCount();
+  EXPECT_EQ(runner.Run(in, out), kExitOutputLost);
+  EXPECT_EQ(FrameCount() - before, 1u) << "the second command must not run";
+  std::string unread;
+  EXPECT_TRUE(std::getline(in, unread));
+  EXPECT_EQ(unread, "{\"cmd\":\"frames\",\"count\":1}");
+}
+
 TEST_F(ScriptRunnerTest, AdvanceRunsTheNearestWholeNumberOfFramesAndAtLeastOne) {
   const std::pair<double, int> cases[] = {{0.0, 0}, {0.001, 1},      {0.025, 2},
                                           {0.1, 6}, {1.0 / 60.0, 1}, {2.0, 120}};
@@ -119,6 +175,8 @@ TEST_F(ScriptRunnerTest, PressRefusesAndTapsNothingWhenNoFingerCouldPressTheCont
       {"Away", "control \"Away\" lies off the screen"},
       {"Label", "\"Label\" is not a button or a toggle"},
       {"Nothing", "no control named \"Nothing\""},
+      {std::string(500'000, 'q'),
+       "no control named \"" + std::string(kExcerptBytes, 'q') + "\u2026\" (500000 bytes)"},
   };
   const uint64_t before = FrameCount();
   for (const auto& [control, error] : cases) {

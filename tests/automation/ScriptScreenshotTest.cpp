@@ -79,8 +79,14 @@ TEST_F(ScriptScreenshotTest, BadPathsGetAPlainErrorAndNothingIsWritten) {
     std::string error;
   } cases[] = {
       {dir->Path(), dir->Path() + " is a directory"},
+      // Renaming a picture over a device would replace the device.
+      {"/dev/full", "cannot write /dev/full: it is not a regular file"},
       {In("missing/shot.png"),
        "cannot write " + In("missing/shot.png") + ": there is no directory " + In("missing")},
+      // The system would stop reading the path at the NUL and write shot.png.
+      {In("shot.png") + std::string("\0.txt", 5),
+       "cannot write " + In("shot.png") + std::string("\0.txt", 5) + ": the path holds a NUL byte (byte " +
+           std::to_string(In("shot.png").size() + 1) + "), which no file name can"},
   };
   for (const auto& c : cases) {
     const Json reply = Shoot(c.file);
@@ -88,6 +94,7 @@ TEST_F(ScriptScreenshotTest, BadPathsGetAPlainErrorAndNothingIsWritten) {
     EXPECT_EQ(reply.value("error", ""), c.error);
   }
   EXPECT_FALSE(fs::exists(In("missing")));
+  EXPECT_FALSE(fs::exists(In("shot.png")));
   // The runner goes on.
   EXPECT_EQ(Shoot(In("after.png"))["ok"], true);
 }

@@ -11,11 +11,11 @@
 
 #include "app/CommandLine.h"
 #include "bots/MazePlan.h"
+#include "level/EmbeddedData.h"
+#include "level/LevelLoader.h"
 #include "pathfinding/PathFinder.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
-#include "scene/EmbeddedData.h"
-#include "scene/LevelLoader.h"
 
 namespace holdline {
 namespace {

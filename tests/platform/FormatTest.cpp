@@ -37,5 +37,29 @@ TEST(FormatTest, IntText) {
   EXPECT_EQ(IntText(LLONG_MIN), "-9223372036854775808");
 }
 
+TEST(FormatTest, QuotesOfOutsideTextAreCutAtAnExcerptWithTheirLength) {
+  const std::string limit(kExcerptBytes, 'k');
+  const std::string huge(5'000'000, 'k');
+  // "é" is two bytes; here its first byte is the last one the excerpt may keep.
+  const std::string accent = std::string(kExcerptBytes - 1, 'a') + "\u00e9" + "tail";
+  const struct {
+    std::string text;
+    std::string excerpt;
+    std::string quoted;
+  } cases[] = {
+      {"", "", "\"\""},
+      {"Start", "Start", "\"Start\""},
+      {limit, limit, '"' + limit + '"'},
+      {limit + "!", limit + "\u2026 (201 bytes)", '"' + limit + "\u2026\" (201 bytes)"},
+      {huge, limit + "\u2026 (5000000 bytes)", '"' + limit + "\u2026\" (5000000 bytes)"},
+      {accent, std::string(kExcerptBytes - 1, 'a') + "\u2026 (205 bytes)",
+       '"' + std::string(kExcerptBytes - 1, 'a') + "\u2026\" (205 bytes)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Excerpt(c.text), c.excerpt) << c.text.size();
+    EXPECT_EQ(Quoted(c.text), c.quoted) << c.text.size();
+  }
+}
+
 }  // namespace
 }  // namespace holdline

@@ -41,6 +41,34 @@ TEST(LogTest, LinesComeBackExactlyAsWritten) {
   EXPECT_EQ(log.Take(), (std::vector<std::string>{longLine}));
 }
 
+TEST(LogTest, OnlyTheLastWindowOfLinesIsKeptAndTakeSaysHowManyItMissed) {
+  Log log;
+  log.SetEcho(false);
+  const std::size_t window = Log::kWindowLines;
+  auto line = [](std::size_t i) { return "line " + std::to_string(i); };
+  for (std::size_t i = 0; i < 3; ++i) log.Write(line(i));
+  EXPECT_EQ(log.Take().size(), 3u);
+  // Enough to go past the window several times over, so whole blocks of old lines are let go.
+  const std::size_t total = 3 + 5 * window + 7;
+  for (std::size_t i = 3; i < total; ++i) log.Write(line(i));
+  EXPECT_EQ(log.LineCount(), total);
+  EXPECT_EQ(log.FirstKept(), total - window);
+  EXPECT_EQ(log.Line(total - window), line(total - window));
+
+  const std::vector<std::string> taken = log.Take();
+  ASSERT_EQ(taken.size(), window + 1);
+  EXPECT_EQ(taken[0], "[log] " + std::to_string(total - window - 3) +
+                          " lines were dropped: the log keeps the last " + std::to_string(window));
+  EXPECT_EQ(taken[1], line(total - window));
+  EXPECT_EQ(taken.back(), line(total - 1));
+  const std::vector<std::string> kept = log.Lines();
+  EXPECT_EQ(kept, std::vector<std::string>(taken.begin() + 1, taken.end()));
+
+  // Taken often enough, nothing is missed and nothing is said.
+  log.Write("after");
+  EXPECT_EQ(log.Take(), std::vector<std::string>{"after"});
+}
+
 TEST(LogTest, EchoWritesEachLineWithItsNewline) {
   Log log;
   testing::internal::CaptureStderr();

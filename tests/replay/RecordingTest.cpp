@@ -1,6 +1,7 @@
-// The recording in the profile: what of a frame's input is kept, that it is in the database the
-// moment it happens (a process killed right after loses none of it), and which recording the
-// profile offers as the last one played.
+// The recording in the profile: what of a frame's input is kept, that the window's is in the
+// database the moment it happens (a process killed right after loses none of it) and a headless
+// run's before its command is answered, and which recording the profile offers as the last one
+// played.
 #include "replay/Recording.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +49,8 @@ class RecordingTest : public ::testing::Test {
   std::unique_ptr<Database> db;
 };
 
-TEST_F(RecordingTest, KeepsWhatReachesTheGameAndWritesEachInputAtOnce) {
-  auto r = Recording::Start(db.get(), log, Header(1), 0);
+TEST_F(RecordingTest, KeepsWhatReachesTheGameAndTheWindowWritesEachInputAtOnce) {
+  auto r = Recording::Start(db.get(), log, Header(1), Recording::kMarkFrames);
   FrameInput hover = FrameInput::Move({10, 10});
   FrameInput pause;
   pause.appPaused = true;
@@ -96,6 +97,45 @@ TEST_F(RecordingTest, KeepsWhatReachesTheGameAndWritesEachInputAtOnce) {
   EXPECT_EQ(r->events(), Stored(r->id()));
 }
 
+TEST_F(RecordingTest, AHeadlessRunWritesItsInputsByFlushAndNeverCountsAFrameWhoseInputItLacks) {
+  auto r = Recording::Start(db.get(), log, Header(1), 0);
+  uint64_t frame = 0;
+  // Frames as the scene runs them: the mark of the frames run so far, then the frame's input.
+  auto run = [&](FrameInput in, bool inGame) {
+    ++frame;
+    r->Mark(frame - 1, inGame);
+    r->Input(frame, in);
+  };
+  auto latest = [&] {
+    std::string error;
+    std::optional<Recording::Stored> stored = Recording::LatestPlayed(*db, log, error);
+    EXPECT_TRUE(stored) << error;
+    return stored.value_or(Recording::Stored{});
+  };
+  run(FrameInput::Down({1, 1}), false);
+  run(FrameInput::Up({1, 1}), false);
+  EXPECT_TRUE(Stored(r->id()).empty()) << "held while the command runs";
+  run({}, true);  // the tap started a game: the count is written, and the inputs before it with it
+  EXPECT_EQ(Stored(r->id()).size(), 2u);
+
+  run(FrameInput::Down({2, 2}), true);
+  for (int i = 0; i < 9; ++i) run(FrameInput::Move({2, 3}), true);
+  EXPECT_EQ(Stored(r->id()).size(), 2u);
+  r->Flush(frame, true);  // the command is answered
+  EXPECT_EQ(Stored(r->id()), r->events());
+  EXPECT_EQ(latest().frames, frame);
+
+  // A long drag writes as it goes; killed mid-command, the profile holds a prefix of it whose
+  // count is its last written input: a resume plays those inputs and stops there.
+  const size_t before = r->events().size();
+  for (size_t i = 0; i < 2 * Recording::kHeldInputs + 5; ++i) run(FrameInput::Move({2, 4}), true);
+  r.reset();
+  Open();
+  const std::vector<ReplayEvent> stored = Stored(latest().id);
+  ASSERT_EQ(stored.size(), before + 2 * Recording::kHeldInputs);
+  EXPECT_EQ(latest().frames, stored.back().frame);
+}
+
 TEST_F(RecordingTest, TheLastPlayedRecordingIsOfferedWithTheFramesItReached) {
   std::string error;
   EXPECT_FALSE(Recording::LatestPlayed(*db, log, error)) << "a fresh profile has none";
@@ -138,10 +178,77 @@ TEST_F(RecordingTest, TheLastPlayedRecordingIsOfferedWithTheFramesItReached) {
   newest->Discard();
 }
 
+TEST_F(RecordingTest, AFailedWriteBreaksTheRecordingAndTheProfileSaysSoOnceItCan) {
+  auto r = Recording::Start(db.get(), log, Header(1), 60);
+  r->Mark(10, true);
+  r->Input(11, FrameInput::Down({1, 1}));
+  ASSERT_FALSE(r->Broken());
+  // The profile refuses every write, as a full disk does.
+  ASSERT_TRUE(
+      db->Execute("CREATE TRIGGER full_inputs BEFORE INSERT ON recording_inputs BEGIN SELECT "
+                  "RAISE(FAIL, 'database or disk is full'); END"));
+  ASSERT_TRUE(
+      db->Execute("CREATE TRIGGER full_marks BEFORE UPDATE ON recordings BEGIN SELECT "
+                  "RAISE(FAIL, 'database or disk is full'); END"));
+  const size_t before = log.LineCount();
+  r->Input(12, FrameInput::Up({1, 1}));
+  EXPECT_TRUE(r->Broken());
+  r->Input(13, FrameInput::Down({2, 2}));
+  // A long drag: an input every frame.
+  for (uint64_t f = 14; f < 3000; ++f) {
+    r->Mark(f - 1, true);
+    r->Input(f, FrameInput::Move({2, 2}));
+  }
+  size_t ours = 0;
+  size_t refused = 0;
+  for (size_t i = before; i < log.LineCount(); ++i) {
+    ours += log.Line(i).starts_with("[replay] ");
+    refused += log.Line(i).starts_with("[profile] ");
+  }
+  EXPECT_EQ(ours, 1u) << "said once";
+  EXPECT_LT(refused, 10u) << "tried again less and less often, not every frame";
+
+  // The disk has room again: the next try writes the broken state, and nothing else.
+  ASSERT_TRUE(db->Execute("DROP TRIGGER full_inputs"));
+  ASSERT_TRUE(db->Execute("DROP TRIGGER full_marks"));
+  for (uint64_t f = 3000; f < 7000; ++f) r->Mark(f, true);
+  r->Input(7000, FrameInput::Down({3, 3}));
+  std::string error;
+  std::optional<Recording::Stored> stored = Recording::LatestPlayed(*db, log, error);
+  ASSERT_TRUE(stored) << error;
+  EXPECT_TRUE(stored->broken);
+  EXPECT_EQ(Stored(r->id()).size(), 1u) << "no input after the hole";
+  EXPECT_EQ(r->events().size(), 3 + (3000 - 14) + 1u) << "the copy in memory is whole";
+
+  // A game that ends is still written, for the next start's main menu.
+  r->Mark(7001, false);
+  EXPECT_FALSE(Recording::LatestPlayed(*db, log, error)->inGame);
+}
+
+TEST_F(RecordingTest, AProfileOfAnEarlierBuildKeepsItsUnfinishedGame) {
+  ASSERT_TRUE(
+      db->Execute("CREATE TABLE recordings(id INTEGER PRIMARY KEY, header TEXT NOT NULL, frames INTEGER "
+                  "NOT NULL DEFAULT 0, inGame INTEGER NOT NULL DEFAULT 0, played INTEGER NOT NULL "
+                  "DEFAULT 0)"));
+  Database::Statement insert =
+      db->Prepare("INSERT INTO recordings(header, frames, inGame, played) VALUES(?1, 90, 1, 1)");
+  ASSERT_TRUE(insert.Bind(1, HeaderLine(Header(5))));
+  ASSERT_EQ(insert.Step(), Database::Statement::StepResult::kDone);
+  std::string error;
+  std::optional<Recording::Stored> stored = Recording::LatestPlayed(*db, log, error);
+  ASSERT_TRUE(stored) << error;
+  EXPECT_EQ(stored->header, Header(5));
+  EXPECT_EQ(stored->frames, 90u);
+  EXPECT_TRUE(stored->inGame);
+  EXPECT_FALSE(stored->broken);
+  EXPECT_FALSE(Recording::Start(db.get(), log, Header(6), 60)->Broken());
+}
+
 TEST_F(RecordingTest, AnUnreadableRowIsNamedNotTrusted) {
   auto r = Recording::Start(db.get(), log, Header(1), 0);
   r->Flush(5, true);
   r->Input(6, FrameInput::Down({1, 1}));
+  r->Flush(6, true);
   ASSERT_TRUE(db->Execute("UPDATE recording_inputs SET line = '{\"frame\":6,\"down\":1}'"));
   std::string error;
   EXPECT_FALSE(Recording::Inputs(*db, r->id(), error));

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "scene/EmbeddedData.h"
+#include "level/EmbeddedData.h"
+#include "platform/FileSizeLimit.h"
+#include "session/TempDir.h"
 
 namespace holdline {
 namespace {
@@ -60,6 +63,20 @@ std::string Join(const std::vector<std::string>& lines) {
   return text;
 }
 
+// `text` with the first `from` replaced by `to`, which must be there.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// An end line of version 2 as version 1 wrote it: without its hash.
+std::string WithoutHash(const std::string& endLine) {
+  const size_t at = endLine.find(",\"hash\":\"");
+  EXPECT_NE(at, std::string::npos);
+  return std::string(endLine).erase(at, std::string(",\"hash\":\"0123456789abcdef\"").size());
+}
+
 TEST(ReplayFileTest, WhatIsWrittenReadsBackBitForBit) {
   const Replay written = Sample();
   const std::string text = ReplayText(written);
@@ -85,6 +102,8 @@ TEST(ReplayFileTest, TheLevelHashIgnoresLayoutButNotContent) {
   EXPECT_EQ(LevelHash(R"({"a": 1, "b": [1, 2]})"), LevelHash("{\"b\":[1,2],\n \"a\":1}"));
   EXPECT_NE(LevelHash(R"({"a": 1})"), LevelHash(R"({"a": 2})"));
   EXPECT_EQ(LevelHash("{not json"), "");
+  // Far deeper than a level may be: no hash, and no stack spent on writing it out again.
+  EXPECT_EQ(LevelHash(std::string(1 << 20, '[') + std::string(1 << 20, ']')), "");
 }
 
 TEST(ReplayFileTest, BadFilesAreRefusedWithTheLineAndTheProblem) {
@@ -100,13 +119,15 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheLineAndTheProblem) {
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(line));
     return Join(lines);
   };
-  std::string header = good[0];
   auto headerWith = [&](const std::string& from, const std::string& to) {
-    std::string h = header;
-    const size_t at = h.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return with(0, h.replace(at, from.size(), to));
+    return with(0, Replaced(good[0], from, to));
   };
+  auto endWith = [&](const std::string& from, const std::string& to) {
+    return with(5, Replaced(good[5], from, to));
+  };
+  const std::string damaged =
+      "r.jsonl: line 6: end.hash: the header or the end line is not the one recorded (the file was changed "
+      "or damaged)";
   const std::string cut = Join(good).substr(0, Join(good).size() - 40);
   const struct {
     const char* what;
@@ -118,8 +139,15 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheLineAndTheProblem) {
        "r.jsonl: line 1: not a replay: the first line has no \"format\""},
       {"a JSON header of another kind", headerWith("holdline-replay", "holdline-level"),
        "r.jsonl: line 1: format: must be \"holdline-replay\": not a replay"},
-      {"a later format", headerWith("\"formatVersion\":1", "\"formatVersion\":2"),
-       "r.jsonl: line 1: formatVersion: is 2, but this build reads 1"},
+      {"a later format", headerWith("\"formatVersion\":2", "\"formatVersion\":3"),
+       "r.jsonl: line 1: formatVersion: is 3, but this build reads versions up to 2"},
+      {"an edited seed", headerWith("18446744073709551615", "7"), damaged},
+      {"an edited platform", headerWith("\"android\"", "\"desktop\""), damaged},
+      {"an edited setting", headerWith("\"musicKey\":0", "\"musicKey\":1"), damaged},
+      {"an edited frame count", endWith("\"frames\":120", "\"frames\":18446744073709551615"), damaged},
+      {"an edited score", endWith("\"score\":42", "\"score\":4200"), damaged},
+      {"an edited hash", endWith("\"hash\":\"", "\"hash\":\"0"), damaged},
+      {"no hash", with(5, WithoutHash(good[5])), "r.jsonl: line 6: end.hash: is missing"},
       {"an unknown header key", headerWith("\"seed\"", "\"seeds\":1,\"seed\""),
        "r.jsonl: line 1: seeds: unknown key"},
       {"a negative seed", headerWith("18446744073709551615", "-1"),
@@ -151,7 +179,7 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheLineAndTheProblem) {
       {"a speed out of range", with(3, "{\"frame\":4,\"speed\":10}"), "r.jsonl: line 4: speed: must be"},
       {"a pointer of three numbers", with(2, "{\"frame\":4,\"pointer\":[1,2,3]}"),
        "r.jsonl: line 3: pointer"},
-      {"an end before the last input", with(5, std::string(good[5]).replace(good[5].find("120"), 3, "8")),
+      {"an end before the last input", endWith("\"frames\":120", "\"frames\":8"),
        "r.jsonl: line 6: end.frames: 8 ends before the last input, at frame 9"},
       {"a line after the end", Join(good) + "{\"frame\":10,\"back\":true}\n",
        "r.jsonl: line 6: the end line is followed by more lines"},
@@ -165,10 +193,65 @@ TEST(ReplayFileTest, BadFilesAreRefusedWithTheLineAndTheProblem) {
   }
 }
 
-TEST(ReplayFileTest, AMissingFileNamesItsPath) {
-  const Loaded<Replay> read = ReadReplayFile("/nonexistent/dir/r.jsonl");
-  ASSERT_FALSE(read);
-  EXPECT_EQ(read.error, "/nonexistent/dir/r.jsonl: cannot be read");
+TEST(ReplayFileTest, AVersion1FileReadsAsItWasWritten) {
+  std::vector<std::string> lines = Lines(ReplayText(Sample()));
+  lines[0] = Replaced(lines[0], "\"formatVersion\":2", "\"formatVersion\":1");
+  lines[5] = WithoutHash(lines[5]);
+  const Loaded<Replay> read = ParseReplay(Join(lines), "r.jsonl");
+  ASSERT_TRUE(read) << read.error;
+  EXPECT_EQ(read.value->header, Sample().header);
+  EXPECT_EQ(read.value->events, Sample().events);
+  EXPECT_EQ(read.value->result, Sample().result);
+  // Its inputs are still proved by their own hash.
+  lines[1] = Replaced(lines[1], "\"frame\":3", "\"frame\":2");
+  EXPECT_NE(ParseReplay(Join(lines), "r.jsonl").error.find("end.inputsHash: "), std::string::npos);
+}
+
+TEST(ReplayFileTest, AFileThatCannotBeReadWhollyIsNamedWithWhy) {
+  EXPECT_EQ(ReadReplayFile("/nonexistent/dir/r.jsonl").error,
+            "/nonexistent/dir/r.jsonl: cannot be read: No such file or directory");
+  // Endless: refused at the limit, never held whole.
+  EXPECT_EQ(ReadReplayFile("/dev/zero").error, "/dev/zero: larger than 33554432 bytes: not read");
+}
+
+TEST(ReplayFileTest, AFailedSaveOnAFullDiskKeepsTheReplayThatWasThere) {
+  std::string error;
+  std::unique_ptr<TempDir> dir = TempDir::Make("holdline-replay-file-", error);
+  ASSERT_TRUE(dir) << error;
+  const std::string file = dir->Path() + "/game.jsonl";
+  ASSERT_TRUE(WriteReplayFile(file, Sample(), error)) << error;
+  Replay longer = Sample();
+  for (uint64_t frame = 10; frame < 400; ++frame) {
+    ReplayEvent e;
+    e.frame = frame;
+    e.input.pointer = Vec2{1.0f, static_cast<float>(frame)};
+    longer.events.push_back(e);
+  }
+  {
+    test::FileSizeLimit full(ReplayText(Sample()).size() + 100);
+    EXPECT_FALSE(WriteReplayFile(file, longer, error));
+  }
+  EXPECT_EQ(error.rfind("cannot write " + file + ": ", 0), 0u) << error;
+  const Loaded<Replay> kept = ReadReplayFile(file);
+  ASSERT_TRUE(kept) << kept.error;
+  EXPECT_EQ(kept.value->events, Sample().events);
+}
+
+TEST(ReplayFileTest, APathHoldingANulIsRefusedAndNamesNoOtherFile) {
+  // The system would read both paths only up to the NUL: the file that is there.
+  const std::string path = (std::filesystem::temp_directory_path() / "holdline-nul-test.jsonl").string();
+  std::string error;
+  ASSERT_TRUE(WriteReplayFile(path, Sample(), error)) << error;
+  const std::string nul = path + std::string("\0.bak", 5);
+  const std::string why =
+      "the path holds a NUL byte (byte " + std::to_string(path.size() + 1) + "), which no file name can";
+  EXPECT_EQ(ReadReplayFile(nul).error, nul + ": cannot be read: " + why);
+  Replay other = Sample();
+  other.result.score = 7;
+  EXPECT_FALSE(WriteReplayFile(nul, other, error));
+  EXPECT_EQ(error, "cannot write " + nul + ": " + why);
+  EXPECT_EQ(ReadReplayFile(path).value->result.score, Sample().result.score);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "automation/ControlPress.h"
 #include "automation/ScriptRunner.h"
 #include "automation/Snapshot.h"
+#include "platform/Log.h"
 #include "replay/RecordedGame.h"
 #include "session/TempDir.h"
 
@@ -19,15 +22,14 @@ namespace holdline::test {
 
 using Json = nlohmann::ordered_json;
 
-// A recorded game with a runner on its scene; every command is followed by the recording's flush,
-// as in `holdline script`.
+// A recorded game with a runner on its scene, served as `holdline script` serves it.
 class Driven {
  public:
   explicit Driven(std::unique_ptr<RecordedGame> g) : game(std::move(g)) {
     if (!game) return;
     snapshot = std::make_unique<Snapshot>(scene(), &game->session().gameServices());
     runner = std::make_unique<ScriptRunner>(scene(), *snapshot);
-    runner->afterCommand = [this] { game->Flush(); };
+    game->Serve(*runner);
   }
   Scene& scene() { return game->session().scene(); }
   // Sends one command line and returns its reply, which must be ok.
@@ -72,6 +74,30 @@ class ReplayTest : public ::testing::Test {
     auto game = RecordedGame::Start(options, error);
     EXPECT_TRUE(game) << error;
     return std::make_unique<Driven>(std::move(game));
+  }
+  // Runs `sql` on the profile's database, as someone editing it between two runs would.
+  static void Edit(const std::string& profile, const std::string& sql) {
+    Log log;
+    log.SetEcho(false);
+    std::unique_ptr<Database> db =
+        Database::Open((std::filesystem::path(profile) / "profile.db").string(), log);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->Execute(sql)) << sql;
+  }
+  // The text shown where Continue goes, unpressable, saying why it is not offered; empty for none.
+  static std::string MenuSays(Driven& d) {
+    for (ObjectId id : d.scene().Objects())
+      if (const GameObject* o = d.scene().Get(id); o->name() == "Continue" && o->ActiveInHierarchy()) {
+        EXPECT_EQ(FindControlTap(d.scene(), "Continue").error, "control \"Continue\" is not pressable");
+        return o->ui->text;
+      }
+    return {};
+  }
+  // Whether a line of `d`'s log starts with `start`.
+  static bool Logged(Driven& d, const std::string& start) {
+    for (const std::string& line : d.scene().log().Lines())
+      if (line.rfind(start, 0) == 0) return true;
+    return false;
   }
   // Presses Continue on `offering` and resumes the game it offers.
   static std::unique_ptr<Driven> Continue(std::unique_ptr<Driven> offering) {

@@ -8,10 +8,10 @@
 #include <random>
 
 #include "automation/ControlPress.h"
+#include "level/EmbeddedData.h"
 #include "platform/Log.h"
 #include "replay/Recording.h"
 #include "replay/ReplayFixture.h"
-#include "scene/EmbeddedData.h"
 
 namespace holdline::test {
 namespace {
@@ -28,6 +28,13 @@ class ResumeTest : public ReplayTest {
   static void RunTo(Driven& d, uint64_t frame) {
     ASSERT_LE(FrameOf(d), frame);
     d.Frames(frame - FrameOf(d));
+  }
+  // A profile whose last game was left unfinished, then edited with `sql`.
+  std::string UnfinishedThenEdited(const std::string& sql) {
+    const std::string profile = NewProfile();
+    Start(On(profile))->SendAll(Opening());
+    Edit(profile, sql);
+    return profile;
   }
 };
 
@@ -154,43 +161,65 @@ TEST_F(ResumeTest, AGameOfAnotherBuildLevelOrFrontIsNotOfferedAndTheMenuAndTheLo
     c.options.session.profileDir = profile;
     auto next = Start(c.options);
     EXPECT_FALSE(next->game->ContinueOffered()) << c.what;
-    bool said = false;
-    for (const std::string& line : next->scene().log().Lines())
-      said = said || line.find("[replay] the unfinished game cannot be continued: " + c.why) == 0;
-    EXPECT_TRUE(said) << c.what << ": " << c.why;
-    const ControlTap tap = FindControlTap(next->scene(), "Continue");
-    EXPECT_EQ(tap.error, "control \"Continue\" is not pressable") << c.what;
-    const GameObject* shown = nullptr;
-    for (ObjectId id : next->scene().Objects())
-      if (next->scene().Get(id)->name() == "Continue") shown = next->scene().Get(id);
-    ASSERT_TRUE(shown && shown->ActiveInHierarchy()) << c.what;
-    EXPECT_EQ(shown->ui->text, c.label);
+    EXPECT_TRUE(Logged(*next, "[replay] the unfinished game cannot be continued: " + c.why)) << c.what;
+    EXPECT_EQ(MenuSays(*next), c.label) << c.what;
+    EXPECT_EQ(next->State()["notice"], c.label) << "the protocol shows it too";
     // Gone with the main menu, as Continue goes.
     next->SendAll({R"({"cmd":"press","control":"NewGame"})", R"({"cmd":"advance","seconds":1.5})",
                    R"({"cmd":"press","control":"Pause"})", R"({"cmd":"press","control":"MainMenu"})",
                    R"({"cmd":"advance","seconds":2})"});
     EXPECT_TRUE(next->State()["shown"]["mainMenu"]);
-    EXPECT_FALSE(shown->ActiveInHierarchy()) << c.what;
+    EXPECT_EQ(MenuSays(*next), "") << c.what;
+  }
+}
+
+TEST_F(ResumeTest, AFrameCountTheRecordingCannotHaveIsNotOfferedAndTheMenuSaysWhy) {
+  const struct {
+    const char* what;
+    uint64_t frames;
+    std::string sql;
+  } cases[] = {
+      {"its frame count", 1000000000000, "UPDATE recordings SET frames = 1000000000000"},
+      {"an input's frame", 9000000000000000000,
+       "UPDATE recording_inputs SET frame = 9000000000000000000 WHERE rowid = (SELECT max(rowid) FROM "
+       "recording_inputs)"},
+  };
+  for (const auto& c : cases) {
+    const std::string profile = UnfinishedThenEdited(c.sql);
+    auto next = Start(On(profile));
+    EXPECT_FALSE(next->game->ContinueOffered()) << c.what;
+    EXPECT_EQ(MenuSays(*next), "Cannot continue: the recording is too long") << c.what;
+    const uint64_t most = Replayer::MaxFrames(next->game->session().level());
+    EXPECT_TRUE(Logged(
+        *next, "[replay] the unfinished game cannot be continued: it runs " + std::to_string(c.frames) +
+                   " frames, and a recording on this level runs at most " + std::to_string(most)))
+        << c.what;
   }
 }
 
 TEST_F(ResumeTest, AnUnfinishedGameThatCannotBeReadFailsToResumeOnceAndIsNotOfferedAgain) {
-  const std::string profile = NewProfile();
-  Start(On(profile))->SendAll(Opening());
-  {
-    Log log;
-    log.SetEcho(false);
-    std::unique_ptr<Database> db =
-        Database::Open((std::filesystem::path(profile) / "profile.db").string(), log);
-    ASSERT_TRUE(db);
-    ASSERT_TRUE(db->Execute("UPDATE recording_inputs SET line = 'damaged' WHERE rowid = 3"));
+  const struct {
+    const char* what;
+    std::string sql;
+    std::string error;
+  } cases[] = {
+      {"a line that is no input", "UPDATE recording_inputs SET line = 'damaged' WHERE rowid = 3",
+       "input row 3: "},
+      // The offer counts the frames by the rows' frame column; the line is what is played.
+      {"a last line beyond its frame",
+       "UPDATE recording_inputs SET line = replace(line, '{\"frame\":' || frame || ',', "
+       "'{\"frame\":9000000000000000000,') WHERE rowid = (SELECT max(rowid) FROM recording_inputs)",
+       "its frame column says "},
+  };
+  for (const auto& c : cases) {
+    const std::string profile = UnfinishedThenEdited(c.sql);
+    auto offering = Start(On(profile));
+    offering->Send(R"({"cmd":"press","control":"Continue"})");
+    std::string error;
+    EXPECT_FALSE(RecordedGame::Resume(std::move(offering->game), error)) << c.what;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.what << ": " << error;
+    EXPECT_FALSE(Start(On(profile))->game->ContinueOffered()) << c.what;
   }
-  auto offering = Start(On(profile));
-  offering->Send(R"({"cmd":"press","control":"Continue"})");
-  std::string error;
-  EXPECT_FALSE(RecordedGame::Resume(std::move(offering->game), error));
-  EXPECT_NE(error.find("input row 3: "), std::string::npos) << error;
-  EXPECT_FALSE(Start(On(profile))->game->ContinueOffered());
 }
 
 TEST_F(ResumeTest, TheResumedGameReportsNothingTwiceAndFindsTheSettingsItLeft) {

@@ -16,8 +16,8 @@
 #include "bots/MazePlan.h"
 #include "bots/Simulator.h"
 #include "game/GameController.h"
+#include "level/EmbeddedData.h"
 #include "replay/ReplayFixture.h"
-#include "scene/EmbeddedData.h"
 
 namespace holdline::test {
 namespace {
@@ -111,6 +111,48 @@ TEST_F(VerifyTest, TheSameFileWithOneInputChangedIsRejected) {
   EXPECT_NE(r.err.find("the game comes out differently from what the replay recorded: "), std::string::npos)
       << r.err;
   EXPECT_NE(r.err.find("state hash "), std::string::npos) << r.err;
+}
+
+TEST_F(VerifyTest, AFileWithAnEditedHeaderOrResultIsRefusedAsDamagedNotPlayed) {
+  const std::string file = SavedGame();
+  const std::string text = Read(file);
+  const Replay saved = *ReadReplayFile(file).value;
+  const std::string frames = "\"frames\":" + std::to_string(saved.result.frames);
+  const std::string score = "\"score\":" + std::to_string(saved.result.score);
+  const struct {
+    const char* what;
+    std::string from, to;
+  } edits[] = {
+      {"the seed", "\"seed\":4,", "\"seed\":5,"},
+      {"the frame count", frames, "\"frames\":" + std::to_string(saved.result.frames + 1)},
+      {"the score", score, score + "0"},
+  };
+  for (const auto& e : edits) {
+    std::string edited = text;
+    ASSERT_NE(edited.find(e.from), std::string::npos) << e.what;
+    Write(In("edited.jsonl"), edited.replace(edited.find(e.from), e.from.size(), e.to));
+    const Outcome r = RunHoldline({"verify", In("edited.jsonl")});
+    EXPECT_EQ(r.status, kExitBadInput) << e.what;
+    EXPECT_EQ(r.out, "") << e.what;
+    EXPECT_NE(r.err.find(": end.hash: the header or the end line is not the one recorded"), std::string::npos)
+        << e.what << ": " << r.err;
+  }
+}
+
+TEST_F(VerifyTest, AReplayOfMoreFramesThanItsLevelAllowsIsRefusedBeforeItIsPlayed) {
+  // Written whole, its hash fits: only the count itself gives it away.
+  Replay forged = *ReadReplayFile(SavedGame()).value;
+  const uint64_t most = Replayer::MaxFrames(*GameSession::LoadLevelFor(std::nullopt).value);
+  forged.result.frames = most + 1;
+  std::string error;
+  ASSERT_TRUE(WriteReplayFile(In("forged.jsonl"), forged, error)) << error;
+  const Outcome r = RunHoldline({"verify", In("forged.jsonl")});
+  EXPECT_EQ(r.status, kExitBadInput);
+  EXPECT_EQ(r.err, "holdline: " + In("forged.jsonl") + ": cannot play this game again: it runs " +
+                       std::to_string(most + 1) + " frames, and a recording on this level runs at most " +
+                       std::to_string(most) +
+                       " (100 games to the level's time limit): the count is damaged or the game far too "
+                       "long to play again\n");
 }
 
 TEST_F(VerifyTest, AReplayNotPlayableHereIsRefusedSayingWhy) {

@@ -22,6 +22,7 @@ class WindowReplayTest : public ReplayTest {
     std::string error;
     FrontEndOptions options;
     options.window.vsync = false;
+    options.window.unseen = true;
     options.audio = false;
     front = FrontEnd::Open(options, frontLog, error);
     EXPECT_TRUE(front) << error;
@@ -112,7 +113,8 @@ TEST_F(WindowReplayTest, TheViewerPlaysTheReplayToItsRecordedEndWhateverTheMouse
   }
   const Replay replay = played->game->CurrentReplay();
   std::string error;
-  std::unique_ptr<RecordedGame> replica = RecordedGame::Replica(replay.header, InWindow(""), error);
+  std::unique_ptr<RecordedGame> replica =
+      RecordedGame::Replica(replay.header, replay.result.frames, InWindow(""), error);
   ASSERT_TRUE(replica) << error;
   Scene& scene = replica->session().scene();
   scene.log().SetEcho(false);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "game/GameController.h"
+#include "level/EmbeddedData.h"
+#include "level/LevelLoader.h"
+#include "level/ServicesConfig.h"
 #include "platform/Scene.h"
-#include "scene/EmbeddedData.h"
 #include "scene/GameBuilder.h"
-#include "scene/LevelLoader.h"
-#include "scene/ServicesConfig.h"
 
 namespace holdline::test {
 

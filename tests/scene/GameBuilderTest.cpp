@@ -10,10 +10,10 @@
 #include "DefaultLevelScene.h"
 #include "enemies/EnemyController.h"
 #include "game/GameController.h"
+#include "level/EmbeddedData.h"
+#include "level/LevelLoader.h"
+#include "level/ServicesConfig.h"
 #include "platform/Scene.h"
-#include "scene/EmbeddedData.h"
-#include "scene/LevelLoader.h"
-#include "scene/ServicesConfig.h"
 
 namespace holdline {
 namespace {

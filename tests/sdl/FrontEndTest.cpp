@@ -23,6 +23,7 @@ class FrontEndTest : public ::testing::Test {
     std::string error;
     FrontEndOptions options;
     options.window.vsync = false;
+    options.window.unseen = true;
     auto front = FrontEnd::Open(options, scene.log(), error);
     EXPECT_TRUE(front) << error;
     return front;
@@ -141,6 +142,23 @@ TEST_F(FrontEndTest, WithoutADisplayOpeningFailsWithAClearMessage) {
   std::string error;
   EXPECT_EQ(FrontEnd::Open({}, scene.log(), error), nullptr);
   EXPECT_NE(error.find("no display"), std::string::npos) << error;
+}
+
+TEST_F(FrontEndTest, AVideoDriverThatShowsNothingCountsAsNoDisplay) {
+  // Without a display SDL falls back to its offscreen driver by itself (nullptr: nothing asked).
+  ScopedEnv display{"DISPLAY", nullptr};
+  ScopedEnv wayland{"WAYLAND_DISPLAY", nullptr};
+  for (const char* driver : {static_cast<const char*>(nullptr), "offscreen", "dummy", "evdev"}) {
+    ScopedEnv asked{"SDL_VIDEODRIVER", driver};
+    std::string error;
+    EXPECT_EQ(FrontEnd::Open({}, scene.log(), error), nullptr) << (driver ? driver : "fallback");
+    EXPECT_NE(error.find("no display available"), std::string::npos) << error;
+    EXPECT_NE(
+        error.find(std::string("\"") + (driver ? driver : "offscreen") + "\" video driver shows nothing"),
+        std::string::npos)
+        << error;
+    EXPECT_NE(error.find("holdline script"), std::string::npos) << error;
+  }
 }
 
 // Runs on a real display only (for example under xvfb-run); skipped without one.

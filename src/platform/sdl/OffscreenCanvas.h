@@ -26,7 +26,8 @@ class OffscreenCanvas {
   int height() const { return surface_->h; }
   // The pixel at a column and a row counted from the top; zero outside the canvas.
   Rgba Pixel(int x, int row) const;
-  // Writes the canvas as a PNG; false, with `error` set, on failure.
+  // Writes the canvas as a PNG, all of it or nothing (see WriteFileAtomically); false, with
+  // `error` set, on failure.
   bool SavePng(const std::string& path, std::string& error) const;
 
  private:

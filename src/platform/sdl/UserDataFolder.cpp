@@ -4,9 +4,12 @@
 
 namespace holdline {
 
-std::string UserDataFolder() {
+std::string UserDataFolder(std::string& why) {
   char* path = SDL_GetPrefPath("holdline", "holdline");
-  if (!path) return {};
+  if (!path) {
+    why = SDL_GetError();
+    return {};
+  }
   std::string folder(path);
   SDL_free(path);
   return folder;

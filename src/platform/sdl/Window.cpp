@@ -1,9 +1,22 @@
 #include "platform/sdl/Window.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 
 namespace holdline {
+namespace {
+
+// SDL 2's video drivers that draw nowhere a person can see.
+constexpr std::array<std::string_view, 3> kUnseenDrivers = {"offscreen", "dummy", "evdev"};
+
+bool Unseen(const char* driver) {
+  return driver && std::find(kUnseenDrivers.begin(), kUnseenDrivers.end(), driver) != kUnseenDrivers.end();
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, Log& log, std::string& error) {
   // The input mapper reads touches itself; SDL's mouse events made from touches would double them.
@@ -16,6 +29,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, Log& log, std
     return nullptr;
   }
   w->videoStarted_ = true;
+  if (const char* driver = SDL_GetCurrentVideoDriver(); !options.unseen && Unseen(driver)) {
+    // Asked for by name or fallen back to, the driver shows nothing either way.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    error = std::string("cannot open the game window: no display available (SDL's \"") + driver +
+            "\" video driver shows nothing" + (asked && *asked ? ", and SDL_VIDEODRIVER asks for it" : "") +
+            "). Run it in a desktop session, or set DISPLAY to a running X server; without a display, "
+            "use holdline script, simulate, verify or --screenshot.";
+    return nullptr;
+  }
 
   int width = std::max(options.width, 1);
   int height = std::max(options.height, 1);

@@ -1,5 +1,7 @@
 // The game's window and its renderer. Opening it needs a display; without one it fails with a
-// message saying so, and the caller exits with a non-zero status.
+// message saying so, and the caller exits with a non-zero status. SDL's video drivers that show
+// nothing (offscreen, which SDL falls back to without a display, dummy and evdev) count as no
+// display: a game nobody can see would run until killed.
 #pragma once
 
 #include <SDL.h>
@@ -19,12 +21,15 @@ struct WindowOptions {
   int height = 960;
   bool vsync = true;
   bool software = false;  // skip the accelerated renderer
+  // Accept a video driver that shows nothing: for tests, which drive the window themselves.
+  bool unseen = false;
 };
 
 class Window {
  public:
   // Starts SDL's video, opens a resizable, high-DPI aware window and an accelerated renderer
-  // (the software renderer where there is none). Null, with `error` set, when it cannot.
+  // (the software renderer where there is none). Null, with `error` set, when it cannot, or when
+  // the video driver shows nothing and `options.unseen` is not set.
   static std::unique_ptr<Window> Open(const WindowOptions& options, Log& log, std::string& error);
   ~Window();
   Window(const Window&) = delete;

@@ -1,14 +1,21 @@
-#include "scene/LevelLoader.h"
+#include "level/LevelLoader.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "scene/EmbeddedData.h"
+#include "level/EmbeddedData.h"
+#include "level/InputLimits.h"
+#include "platform/Format.h"
 
 namespace holdline {
 namespace {
@@ -136,9 +143,13 @@ const BadLevel kBadLevels[] = {
      [](Json& l) {
        Tower(l, 0)["costs"] = {10, 12, 20, 32};
      },
-     "default.json: towerKinds[0].costs: needs at least 5 entries, one per level up to maxLevel 4"},
+     "default.json: towerKinds[0].costs: needs exactly 5 entries, one per level up to maxLevel 4, not 4"},
+    {"level arrays too long", [](Json& l) { Tower(l, 2)["fireRates"].push_back(1); },
+     "default.json: towerKinds[2].fireRates: needs exactly 5 entries, one per level up to maxLevel 4, not 6"},
     {"arrays short for a raised maxLevel", [](Json& l) { Tower(l, 5)["maxLevel"] = 5; },
-     "default.json: towerKinds[5].costs: needs at least 6 entries, one per level up to maxLevel 5"},
+     "default.json: towerKinds[5].costs: needs exactly 6 entries, one per level up to maxLevel 5, not 5"},
+    {"arrays long for a lowered maxLevel", [](Json& l) { Tower(l, 1)["maxLevel"] = 3; },
+     "default.json: towerKinds[1].costs: needs exactly 4 entries, one per level up to maxLevel 3, not 5"},
     {"unknown enemy kind in a wave", [](Json& l) { Wave(l, 0)["enemies"][3] = "walkr"; },
      "default.json: waves[0].enemies[3]: unknown enemy kind \"walkr\""},
     {"passenger kind in a wave", [](Json& l) { Wave(l, 1)["enemies"][0] = "hatchling"; },
@@ -234,21 +245,137 @@ const BadLevel kBadLevels[] = {
      "default.json: towerButton.transparent: must differ from towerButton.opaque"},
     {"a game that pays too much",
      [](Json& l) {
-       Wave(l, 0)["reward"] = 1000000;
-       Wave(l, 0)["enemies"] = Json::array({"walker"});
-       for (int i = 0; i < 1000; ++i) Wave(l, 0)["enemies"].push_back("walker");
+       for (Json& wave : l["waves"]) {
+         wave["reward"] = 1000000;
+         wave["enemies"] = Json::array();
+         for (int i = 0; i < 60; ++i) wave["enemies"].push_back("walker");
+       }
      },
      "default.json: waves: pay more than 1000000000 money or score in one game"},
 };
 
+// A test's name from its description: the letters and digits.
+std::string TestName(const char* what) {
+  std::string name;
+  for (const char* c = what; *c != '\0'; ++c) {
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  }
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(BadFiles, LevelLoaderRefuses, testing::ValuesIn(kBadLevels),
                          [](const testing::TestParamInfo<BadLevel>& info) {
-                           std::string name;
-                           for (const char* c = info.param.what; *c != '\0'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           }
-                           return name;
+                           return TestName(info.param.what);
                          });
+
+// A list of a level, and how to make it `count` entries long, the level otherwise good.
+struct ListBound {
+  const char* path;
+  size_t limit;
+  std::function<void(Json&, size_t)> resize;
+};
+
+class LevelLoaderBounds : public testing::TestWithParam<ListBound> {};
+
+TEST_P(LevelLoaderBounds, LoadsAListAtItsLimitAndRefusesOneMore) {
+  const ListBound& bound = GetParam();
+  const LoadResult at = LoadLevel("default.json", Changed([&](Json& l) { bound.resize(l, bound.limit); }));
+  EXPECT_TRUE(at) << at.error;
+  EXPECT_EQ(LoadLevel("default.json", Changed([&](Json& l) { bound.resize(l, bound.limit + 1); })).error,
+            "default.json: " + std::string(bound.path) + ": must hold at most " +
+                std::to_string(bound.limit) + " entries, not " + std::to_string(bound.limit + 1));
+}
+
+// `count` copies of the list's first entry, each named `prefix` and its index under `key`.
+void Copies(Json& list, size_t count, const char* key = nullptr, const char* prefix = "") {
+  const Json first = list[0];
+  list = Json::array();
+  for (size_t i = 0; i < count; ++i) {
+    list.push_back(first);
+    if (key) list.back()[key] = prefix + std::to_string(i);
+  }
+}
+
+const ListBound kListBounds[] = {
+    {"waves", kMaxWaves,
+     [](Json& l, size_t n) {
+       Wave(l, 0)["enemies"] = Json::array({"walker"});
+       Copies(l["waves"], n);
+     }},
+    {"waves[0].enemies", kMaxWaveEnemies,
+     [](Json& l, size_t n) {
+       l["waves"][0]["enemies"] = Json::array();
+       for (size_t i = 0; i < n; ++i) Wave(l, 0)["enemies"].push_back("walker");
+     }},
+    {"enemyKinds", kMaxEnemyKinds,
+     [](Json& l, size_t n) {
+       const Json kinds = l["enemyKinds"];
+       Copies(l["enemyKinds"], n - kinds.size(), "name", "copy");
+       for (const Json& kind : kinds) l["enemyKinds"].push_back(kind);
+     }},
+    {"bulletKinds", kMaxBulletKinds,
+     [](Json& l, size_t n) {
+       const Json kinds = l["bulletKinds"];
+       Copies(l["bulletKinds"], n - kinds.size(), "name", "copy");
+       for (const Json& kind : kinds) l["bulletKinds"].push_back(kind);
+     }},
+    {"towerKinds", kMaxTowerKinds,
+     [](Json& l, size_t n) {
+       Copies(l["towerKinds"], n, "towerName", "T");
+       l["shop"] = {"T0"};
+     }},
+    {"shop", kMaxTowerKinds,
+     [](Json& l, size_t n) {
+       Copies(l["towerKinds"], kMaxTowerKinds, "towerName", "T");
+       l["shop"] = Json::array();
+       for (size_t i = 0; i < n; ++i) l["shop"].push_back("T" + std::to_string(i % kMaxTowerKinds));
+     }},
+    {"towerKinds[0].spawnPoints", kMaxSpawnPoints,
+     [](Json& l, size_t n) { Copies(Tower(l, 0)["spawnPoints"], n); }},
+    {"map.scenery", kMaxScenery,
+     [](Json& l, size_t n) {
+       Json piece = l["map"]["scenery"][0];
+       piece.erase("blocksWalking");
+       piece.erase("blocksBuilding");
+       l["map"]["scenery"] = Json::array();
+       for (int y = kGridYMin; y <= kGridYMax; ++y) {
+         for (int x = kGridXMin; x <= kGridXMax; ++x) {
+           const bool spawnOrTarget = x == 0 && (y == 13 || y == -4);
+           if (spawnOrTarget || l["map"]["scenery"].size() == n) continue;
+           piece["position"] = {x, y};
+           l["map"]["scenery"].push_back(piece);
+         }
+       }
+       // Past the grid's free cells, one more on a taken cell: the length is refused first.
+       if (l["map"]["scenery"].size() < n) l["map"]["scenery"].push_back(piece);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, LevelLoaderBounds, testing::ValuesIn(kListBounds),
+                         [](const testing::TestParamInfo<ListBound>& info) {
+                           return TestName(info.param.path);
+                         });
+
+TEST(LevelLoader, BoundsTheEnemiesOfAllWavesTogether) {
+  // Waves of as many enemies as a wave may hold, `enemies` in all.
+  auto level = [](size_t enemies) {
+    return Changed([enemies](Json& l) {
+      Json wave = l["waves"][0];
+      l["waves"] = Json::array();
+      for (size_t left = enemies; left > 0;) {
+        const size_t count = std::min(left, kMaxWaveEnemies);
+        wave["enemies"] = Json::array();
+        for (size_t k = 0; k < count; ++k) wave["enemies"].push_back("walker");
+        l["waves"].push_back(wave);
+        left -= count;
+      }
+    });
+  };
+  const LoadResult at = LoadLevel("default.json", level(kMaxLevelEnemies));
+  EXPECT_TRUE(at) << at.error;
+  EXPECT_EQ(LoadLevel("default.json", level(kMaxLevelEnemies + 1)).error,
+            "default.json: waves: send 10001 enemies in all, more than the 10000 a level may hold");
+}
 
 // Problems the parser finds, named by where they are in the text.
 TEST(LevelLoader, RefusesBrokenJsonWithItsLocation) {
@@ -270,6 +397,17 @@ TEST(LevelLoader, RefusesBrokenJsonWithItsLocation) {
       {"{\"waves\": [{}, {\"hp\": 1, \"hp\": 2}]}", "broken.json: waves[1].hp: duplicate key"},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadLevel("broken.json", c.text).error, c.error) << c.text;
+}
+
+TEST(LevelLoader, AHugeKeyOrTokenIsQuotedOnlyInPartWithItsLength) {
+  const std::string huge(300'000, 'k');
+  const std::string cut = std::string(kExcerptBytes, 'k') + "\u2026 (300000 bytes)";
+  EXPECT_EQ(LoadLevel("huge.json", Changed([&](Json& level) { level["waves"][0][huge] = 1; })).error,
+            "huge.json: waves[0]." + cut + ": unknown key");
+  const std::string error = LoadLevel("huge.json", "{\"waves\": \"" + huge).error;
+  EXPECT_EQ(error.rfind("huge.json: line 1, column 300012: not valid JSON: ", 0), 0u) << error.substr(0, 300);
+  EXPECT_LT(error.size(), 2 * kExcerptBytes) << error.substr(0, 300);
+  EXPECT_NE(error.find("bytes)"), std::string::npos) << error.substr(0, 300);
 }
 
 TEST(LevelLoader, RefusesNestingDeeperThanAnyLevelNeeds) {
@@ -305,11 +443,50 @@ TEST(LevelLoader, LoadsFilesAndNamesAnUnreadableOne) {
   }
   const LoadResult loaded = LoadLevelFile(path.string());
   EXPECT_TRUE(loaded) << loaded.error;
+  // The system would read the path only up to the NUL, and so open the level beside it.
+  const std::string nul = path.string() + std::string("\0.txt", 5);
+  EXPECT_EQ(LoadLevelFile(nul).error, nul + ": cannot be read: the path holds a NUL byte (byte " +
+                                          std::to_string(path.string().size() + 1) +
+                                          "), which no file name can");
   std::filesystem::remove(path);
   EXPECT_EQ(LoadLevelFile(path.string()).error,
             path.string() + ": cannot be read: No such file or directory");
   const std::string folder = std::filesystem::temp_directory_path().string();
   EXPECT_EQ(LoadLevelFile(folder).error, folder + ": cannot be read: it is a folder");
+}
+
+// The file is read only up to the limit: at it a level loads, past it nothing more is read,
+// whatever the size the file system tells (none for a device or a pipe).
+TEST(LevelLoader, ReadsAFileOnlyUpToItsSizeLimit) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("holdline-level-size-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string atLimit = (folder / "at-limit.json").string();
+  const std::string pastLimit = (folder / "past-limit.json").string();
+  const std::string huge = (folder / "huge.json").string();
+  const std::string pipe = (folder / "pipe.json").string();
+  std::string padded(DefaultLevelJson());
+  padded.resize(kMaxLevelFileBytes, ' ');
+  std::ofstream(atLimit, std::ios::binary) << padded;
+  std::ofstream(pastLimit, std::ios::binary) << padded << ' ';
+  std::ofstream(huge, std::ios::binary).close();
+  std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);  // sparse: nothing is written
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // A writer that gives more than the limit, in pieces, as a program writing into a pipe would.
+  std::thread writer([&] {
+    std::ofstream out(pipe, std::ios::binary);
+    const std::string piece(4096, '[');
+    for (size_t written = 0; written <= kMaxLevelFileBytes; written += piece.size()) out << piece;
+  });
+
+  const LoadResult loaded = LoadLevelFile(atLimit);
+  EXPECT_TRUE(loaded) << loaded.error;
+  for (const std::string& path : {pastLimit, huge, std::string("/dev/zero"), pipe}) {
+    EXPECT_EQ(LoadLevelFile(path).error, path + ": larger than 4194304 bytes: not read");
+  }
+  writer.join();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-#include "scene/ServicesConfig.h"
+#include "level/ServicesConfig.h"
 
-#include "scene/JsonReader.h"
+#include "level/InputLimits.h"
+#include "level/JsonReader.h"
 
 namespace holdline {
 
@@ -78,7 +79,7 @@ ServicesResult LoadServices(std::string_view fileName, std::string_view jsonText
 }
 
 ServicesResult LoadServicesFile(const std::string& path) {
-  return LoadJsonFile<ServicesConfig>(path, ReadServices);
+  return LoadJsonFile<ServicesConfig>(path, kMaxServicesFileBytes, ReadServices);
 }
 
 }  // namespace holdline

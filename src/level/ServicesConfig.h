@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "scene/Loaded.h"
+#include "level/Loaded.h"
 
 namespace holdline {
 

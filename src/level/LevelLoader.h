@@ -17,14 +17,15 @@
 // value's type and range, the rules between values are checked: names that must exist or be
 // unique, passenger kinds (carried only, never sent in a wave), the fixed grid, scenery and zone
 // on it, a route from the spawn point to the target, the last wave holding an enemy, level arrays
-// of at least maxLevel + 1 entries.
+// of exactly maxLevel + 1 entries. Every list is at most as long as InputLimits.h allows, and a
+// file is read only up to kMaxLevelFileBytes.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "scene/LevelData.h"
-#include "scene/Loaded.h"
+#include "level/LevelData.h"
+#include "level/Loaded.h"
 
 namespace holdline {
 

@@ -1,9 +1,10 @@
-// Checked reading of our JSON data files (the level, the services file).
+// Checked reading of our JSON data files (the level, the services file, the replay).
 //
-// A file is parsed once (duplicate keys are refused, since the parser would silently keep the last
-// one), then each JSON object is read through a table of its keys: one line per field naming the
-// key, the destination member, whether it is required and the rule its value obeys. The table
-// also refuses every key it does not list, so a typo is never silently ignored.
+// A file is read up to its size limit and parsed once (see JsonParser.h: a key given twice and
+// nesting past any file's need are refused), then each JSON object is read through a table of its
+// keys: one line per field naming the key, the destination member, whether it is required and the
+// rule its value obeys. The table also refuses every key it does not list, so a typo is never
+// silently ignored.
 //
 // The first problem found ends the reading: it is thrown as a JsonError carrying the JSON path
 // ("waves[19].enemies") and the problem. Only the loaders' entry points catch it; nothing leaves
@@ -20,8 +21,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "level/JsonParser.h"
+#include "level/Loaded.h"
 #include "platform/Math.h"
-#include "scene/Loaded.h"
 
 namespace holdline {
 
@@ -37,17 +39,15 @@ struct JsonError {
 // Throws JsonError{path, problem}.
 [[noreturn]] void Fail(std::string path, std::string problem);
 
-// "parent.key", or "key" at the root.
-std::string ChildPath(std::string_view parent, std::string_view key);
-// "parent[index]".
-std::string IndexPath(std::string_view parent, size_t index);
-
-// Parses text; throws JsonError for bad JSON (path "line L, column C") and for a key that occurs
-// twice in one object (path of the second one).
+// Parses text; throws JsonError for bad JSON (path "line L, column C"), for a key that occurs
+// twice in one object (path of the second one) and for nesting too deep (path of the first
+// container past the limit).
 Json ParseJson(std::string_view text);
 
-// Reads a whole file; throws JsonError{"", "cannot be read: <reason>"} when it cannot.
-std::string ReadTextFile(const std::string& path);
+// Reads a whole file of at most `maxBytes`; throws JsonError{"", "cannot be read: <reason>"} when
+// it cannot, and {"", "larger than <maxBytes> bytes: not read"} as soon as more arrives, so an
+// endless source (a device, a pipe) is refused too.
+std::string ReadTextFile(const std::string& path, size_t maxBytes);
 
 // "<file>: <path>: <problem>", or "<file>: <problem>" when the path is empty.
 std::string FormatError(std::string_view fileName, const JsonError& error);
@@ -68,11 +68,11 @@ Loaded<T> LoadJson(std::string_view fileName, std::string_view text, Read&& read
   return result;
 }
 
-// LoadJson on the text of the file at `path`, which also names it in the error.
+// LoadJson on the text of the file at `path` (at most `maxBytes`), which also names it in the error.
 template <class T, class Read>
-Loaded<T> LoadJsonFile(const std::string& path, Read&& read) noexcept {
+Loaded<T> LoadJsonFile(const std::string& path, size_t maxBytes, Read&& read) noexcept {
   try {
-    return LoadJson<T>(path, ReadTextFile(path), std::forward<Read>(read));
+    return LoadJson<T>(path, ReadTextFile(path, maxBytes), std::forward<Read>(read));
   } catch (const JsonError& problem) {
     return {std::nullopt, FormatError(path, problem)};
   } catch (const std::exception& problem) {
@@ -124,6 +124,8 @@ void ReadValue(const Json& value, const std::string& path, Vec3& out, const Rang
 void ReadValue(const Json& value, const std::string& path, Color& out, const Range& range = kAnyNumber);
 // Throws JsonError{path, "must be an array"} unless value is one.
 void RequireArray(const Json& value, const std::string& path);
+// Throws JsonError{path, "must hold at most <max> entries ..."} for an array longer than `max`.
+void RequireAtMost(const Json& value, const std::string& path, size_t max);
 
 template <class T>
 void ReadValue(const Json& value, const std::string& path, std::vector<T>& out,
@@ -158,6 +160,15 @@ struct Field {
   Field OnlyIf(std::function<bool(const S&)> when, std::string_view whyNot) && {
     applies = std::move(when);
     unused = whyNot;
+    return std::move(*this);
+  }
+
+  // Refuses an array of more than `max` entries before any entry is read.
+  Field AtMost(size_t max) && {
+    read = [max, inner = std::move(read)](const Json& value, const std::string& path, S& out) {
+      RequireAtMost(value, path, max);
+      inner(value, path, out);
+    };
     return std::move(*this);
   }
 };

@@ -1,12 +1,14 @@
-#include "scene/JsonReader.h"
+#include "level/JsonReader.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
+
+#include "platform/FilePath.h"
+#include "platform/Format.h"
 
 namespace holdline {
 
@@ -31,134 +33,56 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
-// Follows the parser's events to know the JSON path of every key, so a key that occurs twice in
-// one object can be named. Nesting deeper than any of our files needs is refused here as well.
-class DuplicateKeyFinder {
- public:
-  bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
-    using Event = Json::parse_event_t;
-    switch (event) {
-      case Event::object_start:
-      case Event::array_start:
-        Open(event == Event::array_start);
-        break;
-      case Event::object_end:
-      case Event::array_end:
-        if (excess_ > 0) {
-          --excess_;
-        } else if (!frames_.empty()) {
-          frames_.pop_back();
-        }
-        break;
-      case Event::key:
-        if (excess_ == 0 && !frames_.empty()) {
-          Frame& frame = frames_.back();
-          frame.key = parsed.get<std::string>();
-          if (!frame.keys.insert(frame.key).second) Record(ChildPath(frame.path, frame.key), "duplicate key");
-        }
-        break;
-      case Event::value:
-        // A plain value only needs counting; paths are made for keys and containers.
-        if (excess_ == 0 && !frames_.empty() && frames_.back().array) ++frames_.back().count;
-        break;
-    }
-    return true;
-  }
-
-  const std::optional<JsonError>& error() const { return error_; }
-
- private:
-  static constexpr size_t kMaxDepth = 64;
-
-  struct Frame {
-    bool array = false;
-    size_t count = 0;
-    std::string path;
-    std::string key;
-    std::set<std::string> keys;
-  };
-
-  void Open(bool array) {
-    if (excess_ > 0 || frames_.size() >= kMaxDepth) {
-      if (excess_ == 0) Record(ElementPath(), "is nested too deeply");
-      ++excess_;
-      return;
-    }
-    std::string path = ElementPath();
-    frames_.push_back(Frame{array, 0, std::move(path), {}, {}});
-  }
-
-  // The path of the element that starts now; counts it when its parent is an array.
-  std::string ElementPath() {
-    if (frames_.empty()) return {};
-    Frame& parent = frames_.back();
-    return parent.array ? IndexPath(parent.path, parent.count++) : ChildPath(parent.path, parent.key);
-  }
-
-  void Record(std::string path, std::string problem) {
-    if (!error_) error_ = JsonError{std::move(path), std::move(problem)};
-  }
-
-  std::vector<Frame> frames_;
-  size_t excess_ = 0;
-  std::optional<JsonError> error_;
-};
-
 }  // namespace
 
 void Fail(std::string path, std::string problem) {
   throw JsonError{std::move(path), std::move(problem)};
 }
 
-std::string ChildPath(std::string_view parent, std::string_view key) {
-  if (parent.empty()) return std::string(key);
-  std::string path(parent);
-  path += '.';
-  path += key;
-  return path;
-}
-
-std::string IndexPath(std::string_view parent, size_t index) {
-  return std::string(parent) + "[" + std::to_string(index) + "]";
-}
-
 Json ParseJson(std::string_view text) {
-  DuplicateKeyFinder finder;
   Json result;
-  try {
-    result = Json::parse(text.begin(), text.end(), std::ref(finder));
-  } catch (const Json::exception& e) {
-    // The library's message reads "[json.exception.parse_error.101] parse error at line 1,
-    // column 2: <what>"; keep the location as the path and the rest as the problem.
-    std::string message = Printable(e.what());
-    const size_t tag = message.find("] ");
-    if (tag != std::string::npos) message.erase(0, tag + 2);
-    const std::string_view at = "parse error at ";
-    const size_t location = message.find(at);
-    const size_t colon = message.find(": ", location == std::string::npos ? 0 : location);
-    if (location != std::string::npos && colon != std::string::npos) {
-      Fail(message.substr(location + at.size(), colon - location - at.size()),
-           "not valid JSON: " + message.substr(colon + 2));
-    }
-    Fail("", "not valid JSON: " + message);
+  const std::optional<JsonParseError> error = ParseJsonText(text, result);
+  if (!error) return result;
+  switch (error->kind) {
+    case JsonParseError::Kind::kDuplicateKey:
+      Fail(error->path, "duplicate key");
+    case JsonParseError::Kind::kTooDeep:
+      Fail(error->path, "is nested too deeply");
+    case JsonParseError::Kind::kSyntax:
+      break;
   }
-  if (finder.error()) throw *finder.error();
-  return result;
+  // "parse error at line 1, column 2: <what>": the location becomes the path.
+  const std::string message = Printable(error->message);
+  const std::string_view at = "parse error at ";
+  const size_t location = message.find(at);
+  const size_t colon = message.find(": ", location == std::string::npos ? 0 : location);
+  if (location != std::string::npos && colon != std::string::npos) {
+    Fail(message.substr(location + at.size(), colon - location - at.size()),
+         "not valid JSON: " + Excerpt(message.substr(colon + 2)));
+  }
+  Fail("", "not valid JSON: " + Excerpt(message));
 }
 
-std::string ReadTextFile(const std::string& path) {
+std::string ReadTextFile(const std::string& path, size_t maxBytes) {
+  if (std::string problem = FilePathProblem(path); !problem.empty()) Fail("", "cannot be read: " + problem);
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) Fail("", "cannot be read: it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) Fail("", std::string("cannot be read: ") + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read in pieces up to one byte past the limit: the size on disk says nothing of a device or a
+  // pipe, which may never end.
+  std::string text;
+  char piece[1 << 16];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    text.append(piece, static_cast<size_t>(in.gcount()));
+    if (text.size() > maxBytes) Fail("", "larger than " + std::to_string(maxBytes) + " bytes: not read");
+  }
   if (in.bad()) Fail("", "cannot be read");
-  return text.str();
+  return text;
 }
 
 std::string FormatError(std::string_view fileName, const JsonError& error) {
-  std::string message(fileName);
+  std::string message = Excerpt(fileName);
   message += ": ";
   if (!error.path.empty()) message += error.path + ": ";
   return message + error.problem;
@@ -244,6 +168,12 @@ void ReadValue(const Json& value, const std::string& path, Color& out, const Ran
 
 void RequireArray(const Json& value, const std::string& path) {
   if (!value.is_array()) Fail(path, "must be an array");
+}
+
+void RequireAtMost(const Json& value, const std::string& path, size_t max) {
+  if (value.is_array() && value.size() > max) {
+    Fail(path, "must hold at most " + std::to_string(max) + " entries, not " + std::to_string(value.size()));
+  }
 }
 
 void RequireObject(const Json& value, const std::string& path) {

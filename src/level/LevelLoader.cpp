@@ -4,14 +4,16 @@
 // read; a field read later may depend on one read before it (a tower's mode decides which keys it
 // may have). After reading, `CheckLevel` applies the rules between fields and groups: names that
 // must exist or be unique, passenger kinds, the grid, the route from the spawn point to the target,
-// and sums that must stay within the game's integer arithmetic.
-#include "scene/LevelLoader.h"
+// and sums that must stay within the game's integer arithmetic. Every list is bounded by
+// InputLimits.h, checked before its entries are read.
+#include "level/LevelLoader.h"
 
-#include <array>
 #include <deque>
 #include <iterator>
 
-#include "scene/JsonReader.h"
+#include "level/InputLimits.h"
+#include "level/JsonReader.h"
+#include "platform/Format.h"
 
 namespace holdline {
 
@@ -127,7 +129,8 @@ static std::vector<Field<SceneryData>> Fields(SceneryData*) {
 static std::vector<Field<MapData>> Fields(MapData*) {
   return {Required("grid", &MapData::grid),
           Required("spawnPoint", &MapData::spawnPoint, Between(-1000, 1000)),
-          Required("target", &MapData::target, Between(-1000, 1000)), Optional("scenery", &MapData::scenery)};
+          Required("target", &MapData::target, Between(-1000, 1000)),
+          Optional("scenery", &MapData::scenery).AtMost(kMaxScenery)};
 }
 
 static std::vector<Field<CameraDragData>> Fields(CameraDragData*) {
@@ -161,7 +164,7 @@ static std::vector<Field<WaveData>> Fields(WaveData*) {
   return {Required("reward", &WaveData::reward, kMoney), Required("hp", &WaveData::hp, Between(1, 100000000)),
           Optional("spawnWait", &WaveData::spawnWait, kTime),
           Optional("randomSpawn", &WaveData::randomSpawn, Between(0, 1000)),
-          Required("enemies", &WaveData::enemies)};
+          Required("enemies", &WaveData::enemies).AtMost(kMaxWaveEnemies)};
 }
 
 static std::vector<Field<EnemyKind>> Fields(EnemyKind*) {
@@ -217,6 +220,23 @@ static std::vector<Field<LockOnTargetData>> Fields(LockOnTargetData*) {
   };
 }
 
+// A tower's level array: one entry per level from 0 to its maxLevel (read before it), no more, as
+// nothing would ever read another.
+template <class T>
+static Field<TowerKind> PerLevel(std::string_view key, std::vector<T> TowerKind::*member, Range range) {
+  Field<TowerKind> field = Required(key, member, range);
+  field.read = [member, range](const Json& value, const std::string& path, TowerKind& tower) {
+    RequireArray(value, path);
+    const size_t levels = static_cast<size_t>(tower.maxLevel) + 1;
+    if (value.size() != levels) {
+      Fail(path, "needs exactly " + std::to_string(levels) + " entries, one per level up to maxLevel " +
+                     std::to_string(tower.maxLevel) + ", not " + std::to_string(value.size()));
+    }
+    ReadValue(value, path, tower.*member, range);
+  };
+  return field;
+}
+
 static std::vector<Field<TowerKind>> Fields(TowerKind*) {
   using T = TowerKind;
   auto shooting = [](const T& t) { return t.Shooting(); };
@@ -229,13 +249,15 @@ static std::vector<Field<TowerKind>> Fields(TowerKind*) {
       Optional("boost", &T::boost),
       Optional("earthquake", &T::earthquake)
           .OnlyIf([](const T& t) { return !t.boost; }, "is not for a boost tower"),
-      Optional("maxLevel", &T::maxLevel, Between(0, 100)),
-      Required("costs", &T::costs, kMoney),
-      Required("damages", &T::damages, Between(0, 100000)),
-      Required("ranges", &T::ranges, Range{0, 100, true}),
-      Required("fireRates", &T::fireRates, Between(0, 1000)),
+      Optional("maxLevel", &T::maxLevel, Between(0, kMaxTowerLevel)),
+      PerLevel("costs", &T::costs, kMoney),
+      PerLevel("damages", &T::damages, Between(0, 100000)),
+      PerLevel("ranges", &T::ranges, Range{0, 100, true}),
+      PerLevel("fireRates", &T::fireRates, Between(0, 1000)),
       Required("bullet", &T::bullet).OnlyIf(shooting, kShootingOnly),
-      Required("spawnPoints", &T::spawnPoints, Between(-2, 2)).OnlyIf(shooting, kShootingOnly),
+      Required("spawnPoints", &T::spawnPoints, Between(-2, 2))
+          .AtMost(kMaxSpawnPoints)
+          .OnlyIf(shooting, kShootingOnly),
       Required("shotSound", &T::shotSound).OnlyIf(shooting, kShootingOnly),
       Required("lockOnTarget", &T::lockOnTarget).OnlyIf(shooting, kShootingOnly),
       Optional("quakeDuration", &T::quakeDuration, kTime).OnlyIf(earthquake, kEarthquakeOnly),
@@ -255,21 +277,17 @@ static std::vector<Field<LevelData>> Fields(LevelData*) {
       Optional("constrZoneMarker", &L::constrZoneMarker),
       Optional("towerButton", &L::towerButton),
       Optional("rewardText", &L::rewardText),
-      Required("shop", &L::shop),
-      Required("towerKinds", &L::towerKinds),
-      Required("bulletKinds", &L::bulletKinds),
-      Required("enemyKinds", &L::enemyKinds),
-      Required("waves", &L::waves),
+      Required("shop", &L::shop).AtMost(kMaxTowerKinds),
+      Required("towerKinds", &L::towerKinds).AtMost(kMaxTowerKinds),
+      Required("bulletKinds", &L::bulletKinds).AtMost(kMaxBulletKinds),
+      Required("enemyKinds", &L::enemyKinds).AtMost(kMaxEnemyKinds),
+      Required("waves", &L::waves).AtMost(kMaxWaves),
   };
 }
 
 // The cell a position falls in, rounded as the path search rounds it.
 static Cell CellOf(Vec2 position) {
   return {RoundHalfEven(position.x), RoundHalfEven(position.y)};
-}
-
-static std::string Quoted(std::string_view name) {
-  return '"' + std::string(name) + '"';
 }
 
 static std::string GridText() {
@@ -382,6 +400,12 @@ static void CheckEnemyKinds(const LevelData& level) {
 
 static void CheckWaves(const LevelData& level) {
   if (level.waves.empty()) Fail("waves", "must hold at least one wave");
+  size_t enemies = 0;
+  for (const WaveData& wave : level.waves) enemies += wave.enemies.size();
+  if (enemies > kMaxLevelEnemies) {
+    Fail("waves", "send " + std::to_string(enemies) + " enemies in all, more than the " +
+                      std::to_string(kMaxLevelEnemies) + " a level may hold");
+  }
   const int spawnX = CellOf(level.map.spawnPoint).x;
   const auto checkScatter = [&](int randomSpawn, const std::string& path) {
     // Offsets run from -randomSpawn up to randomSpawn - 1.
@@ -419,18 +443,6 @@ static void CheckTowerKinds(const LevelData& level) {
   for (size_t i = 0; i < level.towerKinds.size(); ++i) {
     const TowerKind& tower = level.towerKinds[i];
     const std::string path = IndexPath("towerKinds", i);
-    const size_t levels = static_cast<size_t>(tower.maxLevel) + 1;
-    const std::array<std::pair<const char*, size_t>, 4> arrays{{{"costs", tower.costs.size()},
-                                                                {"damages", tower.damages.size()},
-                                                                {"ranges", tower.ranges.size()},
-                                                                {"fireRates", tower.fireRates.size()}}};
-    for (const auto& [key, size] : arrays) {
-      if (size < levels) {
-        Fail(ChildPath(path, key), "needs at least " + std::to_string(levels) +
-                                       " entries, one per level up to maxLevel " +
-                                       std::to_string(tower.maxLevel));
-      }
-    }
     for (size_t k = 0; k < tower.fireRates.size(); ++k) {
       if (!tower.boost && tower.fireRates[k] <= 0) {
         Fail(IndexPath(path + ".fireRates", k), "must be above 0 for a tower that attacks");
@@ -492,7 +504,7 @@ LoadResult LoadLevel(std::string_view fileName, std::string_view jsonText) {
 }
 
 LoadResult LoadLevelFile(const std::string& path) {
-  return LoadJsonFile<LevelData>(path, ReadLevel);
+  return LoadJsonFile<LevelData>(path, kMaxLevelFileBytes, ReadLevel);
 }
 
 }  // namespace holdline

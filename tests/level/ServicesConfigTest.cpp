@@ -1,11 +1,11 @@
-#include "scene/ServicesConfig.h"
+#include "level/ServicesConfig.h"
 
 #include <functional>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "scene/EmbeddedData.h"
+#include "level/EmbeddedData.h"
 
 namespace holdline {
 namespace {

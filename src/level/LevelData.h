@@ -233,6 +233,9 @@ struct LevelData {
   const EnemyKind* FindEnemyKind(std::string_view name) const;
   const BulletKind* FindBulletKind(std::string_view name) const;
   const TowerKind* FindTowerKind(std::string_view towerName) const;
+  // The game time (scaled seconds) by which a game on this level has ended however it is played:
+  // every wave's interval three times over, plus ten minutes.
+  double TimeLimit() const;
 };
 
 }  // namespace holdline

@@ -1,4 +1,4 @@
-#include "scene/LevelData.h"
+#include "level/LevelData.h"
 
 #include <algorithm>
 
@@ -25,6 +25,10 @@ const BulletKind* LevelData::FindBulletKind(std::string_view name) const {
 
 const TowerKind* LevelData::FindTowerKind(std::string_view towerName) const {
   return FindByName(towerKinds, &TowerKind::towerName, towerName);
+}
+
+double LevelData::TimeLimit() const {
+  return 600.0 + 3.0 * static_cast<double>(gameController.waveWait) * static_cast<double>(waves.size());
 }
 
 }  // namespace holdline
