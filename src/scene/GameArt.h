@@ -7,8 +7,8 @@
 
 #include <string>
 
+#include "level/LevelData.h"
 #include "platform/Math.h"
-#include "scene/LevelData.h"
 
 namespace holdline {
 
