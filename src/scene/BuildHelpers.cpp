@@ -27,6 +27,13 @@ Sprite LookSprite(const Look& look, const std::string& sortingLayer, float units
   return sprite;
 }
 
+Sprite PictureSprite(std::string image, float size, const std::string& sortingLayer,
+                     float unitsPerWorldUnit) {
+  Sprite sprite = LookSprite({Shape::kSquare, Color::White(), size}, sortingLayer, unitsPerWorldUnit);
+  sprite.image = std::move(image);
+  return sprite;
+}
+
 GameObject& BodyTemplate(Scene& scene, std::string name, std::string tag, const Look& look,
                          const std::string& sortingLayer, const ColliderDesc& body) {
   GameObject& t = scene.CreateTemplate(std::move(name));

@@ -39,6 +39,11 @@ float StripUnitsPerWorldUnit(int enemyTilesStep);
 // A sprite showing `look`, `look.size` world units across before the object's scale.
 Sprite LookSprite(const Look& look, const std::string& sortingLayer, float unitsPerWorldUnit = 1.0f);
 
+// A sprite showing the scene's picture `image` in its own colours, `size` world units across
+// before the object's scale.
+Sprite PictureSprite(std::string image, float size, const std::string& sortingLayer,
+                     float unitsPerWorldUnit = 1.0f);
+
 // The template of a body on the map (an enemy, a tower): its tag, a sprite of `look` on
 // `sortingLayer` and the collider `body`.
 GameObject& BodyTemplate(Scene& scene, std::string name, std::string tag, const Look& look,

@@ -100,7 +100,8 @@ void Plinth(Picture& p, Role role, const Palette& c) {
       p.Add(RegularPolygon(kMid, 0.44f, 6, 0.0f, c.dark).Shaded(c.light, c.dark));
       p.Add(RegularPolygon(kMid, 0.32f, 6, 30.0f, c.deep));
       for (int i = 0; i < 6; ++i)
-        p.Add(RegularPolygon(kMid + Turn({0.36f, 0.0f}, 60.0f * i), 0.06f, 4, 60.0f * i, Light(c.light, 0.6f)));
+        p.Add(
+            RegularPolygon(kMid + Turn({0.36f, 0.0f}, 60.0f * i), 0.06f, 4, 60.0f * i, Light(c.light, 0.6f)));
       break;
     case Role::kRocket:
       p.Add(RegularPolygon({0.53f, 0.46f}, 0.49f, 8, 22.5f, kShadow).Soft(0.06f));
@@ -138,7 +139,8 @@ void Plinth(Picture& p, Role role, const Palette& c) {
       p.Add(RegularPolygon({0.53f, 0.46f}, 0.48f, 6, 30.0f, kShadow).Soft(0.06f));
       p.Add(RegularPolygon(kMid, 0.48f, 6, 30.0f, kInk));
       p.Add(RegularPolygon(kMid, 0.44f, 6, 30.0f, c.dark).Shaded(c.key, c.deep));
-      p.Add(Circle(kMid, 0.3f, Alpha(Light(c.light, 0.5f), 0.9f)).Radial(Alpha(kWhite, 0.9f), Alpha(c.key, 0.0f)));
+      p.Add(Circle(kMid, 0.3f, Alpha(Light(c.light, 0.5f), 0.9f))
+                .Radial(Alpha(kWhite, 0.9f), Alpha(c.key, 0.0f)));
       p.Add(Star(kMid, 0.24f, 0.1f, 4, 90.0f, Light(c.light, 0.3f)).Shaded(kWhite, c.key));
       p.Add(Star(kMid, 0.24f, 0.1f, 4, 90.0f, c.deep).Outline(0.02f));
       break;
@@ -225,7 +227,8 @@ Picture EnemyPicture(const EnemyKind& kind, const Color* passengers) {
       p.Add(Polygon(inner, c.dark).Shaded(c.light, c.deep));
     }
     p.Add(Polygon({{0.86f, 0.5f}, {0.5f, 0.62f}, {0.16f, 0.5f}, {0.5f, 0.38f}}, kInk));
-    p.Add(Polygon({{0.82f, 0.5f}, {0.5f, 0.59f}, {0.2f, 0.5f}, {0.5f, 0.41f}}, c.key).Shaded(c.light, c.dark));
+    p.Add(
+        Polygon({{0.82f, 0.5f}, {0.5f, 0.59f}, {0.2f, 0.5f}, {0.5f, 0.41f}}, c.key).Shaded(c.light, c.dark));
     Eyes(p, {0.64f, 0.5f}, 0.045f, 0.035f, kInk);
     return p;
   }
@@ -264,8 +267,9 @@ Picture EnemyPicture(const EnemyKind& kind, const Color* passengers) {
     case Shape::kSquare:
       // A brute: a heavy armoured block with tusks.
       for (float side : {-1.0f, 1.0f})
-        p.Add(Polygon({{0.78f, 0.5f + side * 0.18f}, {0.97f, 0.5f + side * 0.24f}, {0.8f, 0.5f + side * 0.28f}},
-                      Light(c.light, 0.7f)));
+        p.Add(
+            Polygon({{0.78f, 0.5f + side * 0.18f}, {0.97f, 0.5f + side * 0.24f}, {0.8f, 0.5f + side * 0.28f}},
+                    Light(c.light, 0.7f)));
       p.Add(Box(kMid, {0.36f, 0.36f}, 0.1f, kInk));
       p.Add(Box(kMid, {0.32f, 0.32f}, 0.08f, c.key).Shaded(c.light, c.deep));
       for (float x : {0.33f, 0.5f}) p.Add(Box({x, 0.5f}, {0.035f, 0.3f}, 0.02f, Alpha(c.deep, 0.8f)));
@@ -279,7 +283,8 @@ Picture EnemyPicture(const EnemyKind& kind, const Color* passengers) {
           p.Add(Segment({x, 0.5f + side * 0.1f}, {x - 0.08f, 0.5f + side * 0.42f}, 0.05f, kInk));
         }
       p.Add(Polygon({{0.9f, 0.5f}, {0.5f, 0.76f}, {0.12f, 0.5f}, {0.5f, 0.24f}}, kInk));
-      p.Add(Polygon({{0.85f, 0.5f}, {0.5f, 0.72f}, {0.17f, 0.5f}, {0.5f, 0.28f}}, c.key).Shaded(c.light, c.deep));
+      p.Add(Polygon({{0.85f, 0.5f}, {0.5f, 0.72f}, {0.17f, 0.5f}, {0.5f, 0.28f}}, c.key)
+                .Shaded(c.light, c.deep));
       p.Add(Segment({0.5f, 0.3f}, {0.5f, 0.7f}, 0.025f, c.deep));
       Eyes(p, {0.72f, 0.5f}, 0.06f, 0.045f, kInk);
       break;
@@ -316,7 +321,8 @@ std::string Ground(Scene& scene, int cellsWide, int cellsHigh) {
       // A checker of slightly lighter and darker tiles, each a little off its neighbours.
       const float k = ((x + y) % 2 == 0 ? 1.03f : 0.97f) * (0.97f + 0.06f * Noise(x, y, 1));
       const Vec2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-      p.Add(Box(centre, {0.5f, 0.5f}, 0.0f, Dark(grass, k)).Shaded(Dark(grass, k * 1.04f), Dark(grass, k * 0.96f)));
+      p.Add(Box(centre, {0.5f, 0.5f}, 0.0f, Dark(grass, k))
+                .Shaded(Dark(grass, k * 1.04f), Dark(grass, k * 0.96f)));
       // A tuft or a pebble here and there.
       if (Noise(x, y, 2) > 0.55f) {
         const Vec2 at = centre + Vec2{Noise(x, y, 3) - 0.5f, Noise(x, y, 4) - 0.5f} * 0.6f;
@@ -335,7 +341,7 @@ std::string Scenery(Scene& scene, const Look& look) {
   std::string name = "scenery:" + std::string(kShapeNames[static_cast<int>(look.shape)]);
   if (look.shape == Shape::kHexagon) {
     // A rock: facets lit from the top left.
-    const std::vector<Vec2> rock = {{0.12f, 0.42f}, {0.3f, 0.8f}, {0.62f, 0.9f}, {0.88f, 0.64f},
+    const std::vector<Vec2> rock = {{0.12f, 0.42f}, {0.3f, 0.8f},  {0.62f, 0.9f}, {0.88f, 0.64f},
                                     {0.86f, 0.28f}, {0.56f, 0.1f}, {0.22f, 0.16f}};
     std::vector<Vec2> shadow;
     for (Vec2 v : rock) shadow.push_back(v + Vec2{0.05f, -0.06f});
@@ -358,8 +364,9 @@ std::string Scenery(Scene& scene, const Look& look) {
     p.Add(Circle(kMid, 0.4f, kInk));
     p.Add(Circle(kMid, 0.36f, c.key).Shaded(c.light, c.deep));
   }
-  return Put(scene, name + ":" + ShortestFloat(look.color.r) + "," + ShortestFloat(look.color.g) + "," +
-                        ShortestFloat(look.color.b),
+  return Put(scene,
+             name + ":" + ShortestFloat(look.color.r) + "," + ShortestFloat(look.color.g) + "," +
+                 ShortestFloat(look.color.b),
              std::move(p));
 }
 
@@ -372,8 +379,8 @@ std::string SpawnGate(Scene& scene) {
   for (int i = 0; i < 3; ++i)
     p.Add(Circle(kMid, 0.1f + 0.07f * i, Alpha(Light(red, 0.3f), 0.5f - 0.12f * i)).Outline(0.025f));
   for (int i = 0; i < 8; ++i)
-    p.Add(Box(kMid + Turn({0.38f, 0.0f}, 45.0f * i), {0.06f, 0.045f}, 0.015f, Color{0.45f, 0.42f, 0.45f, 1.0f},
-              45.0f * i));
+    p.Add(Box(kMid + Turn({0.38f, 0.0f}, 45.0f * i), {0.06f, 0.045f}, 0.015f,
+              Color{0.45f, 0.42f, 0.45f, 1.0f}, 45.0f * i));
   return Put(scene, "gate:spawn", std::move(p));
 }
 
@@ -397,11 +404,14 @@ std::string AttackArrow(Scene& scene) {
   Picture p;
   const Color red{1.0f, 0.35f, 0.3f, 1.0f};
   for (float y : {0.25f, 0.6f}) {
-    p.Add(Polygon({{0.1f, y}, {0.5f, y + 0.32f}, {0.9f, y}, {0.9f, y + 0.1f}, {0.5f, y + 0.42f}, {0.1f, y + 0.1f}},
-                  kInk)
-              .Outline(0.06f));
-    p.Add(Polygon({{0.1f, y}, {0.5f, y + 0.32f}, {0.9f, y}, {0.9f, y + 0.1f}, {0.5f, y + 0.42f}, {0.1f, y + 0.1f}},
-                  red));
+    p.Add(
+        Polygon(
+            {{0.1f, y}, {0.5f, y + 0.32f}, {0.9f, y}, {0.9f, y + 0.1f}, {0.5f, y + 0.42f}, {0.1f, y + 0.1f}},
+            kInk)
+            .Outline(0.06f));
+    p.Add(Polygon(
+        {{0.1f, y}, {0.5f, y + 0.32f}, {0.9f, y}, {0.9f, y + 0.1f}, {0.5f, y + 0.42f}, {0.1f, y + 0.1f}},
+        red));
   }
   return Put(scene, "arrow:attack", std::move(p));
 }
@@ -463,7 +473,8 @@ std::string LevelPips(Scene& scene, int level) {
   const Color gold{1.0f, 0.82f, 0.25f, 1.0f};
   const float step = 0.22f;
   const float left = 0.5f - step * static_cast<float>(level - 1) * 0.5f;
-  p.Add(Box({0.5f, 0.15f}, {step * static_cast<float>(level) * 0.5f + 0.04f, 0.12f}, 0.12f, Alpha(kInk, 0.85f)));
+  p.Add(Box({0.5f, 0.15f}, {step * static_cast<float>(level) * 0.5f + 0.04f, 0.12f}, 0.12f,
+            Alpha(kInk, 0.85f)));
   for (int i = 0; i < level; ++i) {
     const Vec2 at{left + step * static_cast<float>(i), 0.15f};
     p.Add(RegularPolygon(at, 0.095f, 4, 90.0f, Dark(gold, 0.5f)));
@@ -546,8 +557,9 @@ std::string Button(Scene& scene, Vec2 size, bool primary) {
   p.Add(Box(mid + Vec2{0.0f, 2.0f}, mid - Vec2{2.0f, 3.0f}, r - 1.0f, body).Shaded(Light(body, 0.25f), body));
   p.Add(Box(mid + Vec2{0.0f, size.y * 0.22f}, {mid.x - r * 0.6f - 2.0f, size.y * 0.12f}, size.y * 0.12f,
             Alpha(kWhite, 0.12f)));
-  return Put(scene, std::string(primary ? "button:primary:" : "button:") + ShortestFloat(size.x) + "x" +
-                        ShortestFloat(size.y),
+  return Put(scene,
+             std::string(primary ? "button:primary:" : "button:") + ShortestFloat(size.x) + "x" +
+                 ShortestFloat(size.y),
              std::move(p));
 }
 
@@ -574,8 +586,8 @@ std::string MenuBackdrop(Scene& scene, Vec2 size, Color top, Color bottom) {
   p.Add(Circle({size.x * 0.5f, size.y * 0.83f}, size.x * 0.55f, Alpha(Light(top, 0.3f), 0.5f))
             .Radial(Alpha(Light(top, 0.35f), 0.45f), Alpha(top, 0.0f)));
   return Put(scene,
-             "backdrop:" + ShortestFloat(size.x) + "x" + ShortestFloat(size.y) + ":" + ShortestFloat(top.r) + "," +
-                 ShortestFloat(top.g) + "," + ShortestFloat(top.b),
+             "backdrop:" + ShortestFloat(size.x) + "x" + ShortestFloat(size.y) + ":" + ShortestFloat(top.r) +
+                 "," + ShortestFloat(top.g) + "," + ShortestFloat(top.b),
              std::move(p));
 }
 
