@@ -419,7 +419,7 @@ std::string AttackArrow(Scene& scene) {
 std::string Marker(Scene& scene) {
   Picture p;
   p.Add(Box(kMid, {0.44f, 0.44f}, 0.1f, Alpha(kWhite, 0.12f)));
-  p.Add(Box(kMid, {0.44f, 0.44f}, 0.1f, Alpha(kWhite, 0.7f)).Outline(0.035f));
+  p.Add(Box(kMid, {0.44f, 0.44f}, 0.1f, Alpha(kWhite, 0.85f)).Outline(0.05f));
   p.Add(Box(kMid, {0.1f, 0.022f}, 0.01f, Alpha(kWhite, 0.8f)));
   p.Add(Box(kMid, {0.022f, 0.1f}, 0.01f, Alpha(kWhite, 0.8f)));
   return Put(scene, "marker", std::move(p));
@@ -544,6 +544,65 @@ std::string Projectile(Scene& scene, const BulletKind& kind) {
     p.Add(Circle(kMid, 0.2f, Light(c.light, 0.7f)));
   }
   return Put(scene, "projectile:" + kind.name, std::move(p));
+}
+
+void BattlefieldPictures(Scene& scene, int cellsWide, int cellsHigh) {
+  Picture flash;
+  const Color fire{1.0f, 0.85f, 0.4f, 1.0f};
+  flash.Add(Circle({0.35f, 0.5f}, 0.3f, Alpha(fire, 0.6f)).Radial(Alpha(kWhite, 0.9f), Alpha(fire, 0.0f)));
+  flash.Add(Star({0.35f, 0.5f}, 0.34f, 0.1f, 5, 0.0f, Alpha(Light(fire, 0.5f), 0.95f)));
+  flash.Add(Polygon({{0.3f, 0.42f}, {0.98f, 0.5f}, {0.3f, 0.58f}}, Alpha(kWhite, 0.9f)));
+  scene.SetPicture(kFlash, std::move(flash));
+
+  Picture burst;
+  burst.Add(Circle(kMid, 0.5f, Alpha(kWhite, 0.5f)).Radial(Alpha(kWhite, 0.7f), Alpha(kWhite, 0.0f)));
+  for (int i = 0; i < 8; ++i) {
+    const Vec2 d = Turn({1.0f, 0.0f}, 45.0f * i + 10.0f);
+    burst.Add(Segment(kMid + d * 0.22f, kMid + d * (i % 2 ? 0.36f : 0.46f), 0.05f, kWhite));
+  }
+  burst.Add(Circle(kMid, 0.16f, kWhite));
+  scene.SetPicture(kBurst, std::move(burst));
+
+  Picture ring;
+  ring.Add(Circle(kMid, 0.49f, Alpha(kWhite, 0.12f)));
+  ring.Add(Circle(kMid, 0.485f, kWhite).Outline(0.02f));
+  scene.SetPicture(kRing, std::move(ring));
+
+  Picture wave;
+  wave.Add(Circle(kMid, 0.44f, Alpha(kWhite, 0.8f)).Outline(0.08f).Soft(0.06f));
+  scene.SetPicture(kWave, std::move(wave));
+
+  Picture shadow;
+  shadow.Add(Circle(kMid, 0.36f, Alpha(kInk, 0.45f)).Soft(0.14f));
+  scene.SetPicture(kFlyerShadow, std::move(shadow));
+
+  Picture bar;
+  bar.size = {4.0f, 1.0f};
+  bar.Add(Box({2.0f, 0.5f}, {2.0f, 0.5f}, 0.5f, kWhite));
+  scene.SetPicture(kBar, std::move(bar));
+
+  Picture marker;
+  const std::vector<Vec2> arrow = {{0.5f, 0.95f},  {0.9f, 0.45f},  {0.65f, 0.45f}, {0.65f, 0.08f},
+                                   {0.35f, 0.08f}, {0.35f, 0.45f}, {0.1f, 0.45f}};
+  marker.Add(Polygon(arrow, Alpha(kInk, 0.8f)).Outline(0.1f));
+  marker.Add(Polygon(arrow, kWhite).Shaded(kWhite, Color{0.8f, 0.8f, 0.8f, 1.0f}));
+  scene.SetPicture(kGateMarker, std::move(marker));
+
+  Picture streak;
+  streak.Add(Polygon({{0.0f, 0.5f}, {1.0f, 0.3f}, {1.0f, 0.7f}}, Alpha(kWhite, 0.7f)).Shaded(kWhite, kWhite));
+  scene.SetPicture(kStreak, std::move(streak));
+
+  // Cell lines over the whole map, faint so the ground's tiles still show through.
+  Picture grid;
+  grid.size = {static_cast<float>(cellsWide), static_cast<float>(cellsHigh)};
+  for (int x = 0; x <= cellsWide; ++x)
+    grid.Add(Box({static_cast<float>(x), grid.size.y * 0.5f}, {0.012f, grid.size.y * 0.5f}, 0.0f,
+                 Alpha(kWhite, 0.22f)));
+  for (int y = 0; y <= cellsHigh; ++y)
+    grid.Add(Box({grid.size.x * 0.5f, static_cast<float>(y)}, {grid.size.x * 0.5f, 0.012f}, 0.0f,
+                 Alpha(kWhite, 0.22f)));
+  scene.SetPicture(kGridPrefix + std::to_string(cellsWide) + "x" + std::to_string(cellsHigh),
+                   std::move(grid));
 }
 
 std::string Button(Scene& scene, Vec2 size, bool primary) {

@@ -57,6 +57,18 @@ std::string EmptyIcon(Scene& scene);
 
 std::string Projectile(Scene& scene, const BulletKind& kind);
 
+// The battlefield's marks and effects, which the view places over the world by these names.
+inline constexpr const char* kFlash = "fx:flash";         // a muzzle flash facing +x
+inline constexpr const char* kBurst = "fx:burst";         // a death burst, white to be tinted
+inline constexpr const char* kRing = "fx:ring";           // a thin ring, one unit across
+inline constexpr const char* kWave = "fx:wave";           // a soft wide ring (ripples, pulses)
+inline constexpr const char* kFlyerShadow = "fx:shadow";  // a flyer's ground shadow
+inline constexpr const char* kBar = "fx:bar";             // a rounded bar, white to be tinted
+inline constexpr const char* kGateMarker = "fx:marker";   // an edge marker pointing up (+y)
+inline constexpr const char* kStreak = "fx:streak";       // a shot's trail facing +x
+inline constexpr const char* kGridPrefix = "fx:grid:";    // + the map's size: the building grid
+void BattlefieldPictures(Scene& scene, int cellsWide, int cellsHigh);
+
 // A UI button of this size in logical pixels, in `color`; `primary` ones stand out.
 std::string Button(Scene& scene, Vec2 size, bool primary);
 // Backgrounds: the HUD's bar, a menu's full screen, a panel of this size.

@@ -77,6 +77,7 @@ MapObjects BuildMap(Scene& scene, const MapData& map) {
   ground.SetLocalScale({width, height, 1.0f});
   ground.sprite = Sprite{};
   ground.sprite->image = art::Ground(scene, grid.xMax - grid.xMin + 1, grid.yMax - grid.yMin + 1);
+  art::BattlefieldPictures(scene, grid.xMax - grid.xMin + 1, grid.yMax - grid.yMin + 1);
   ground.sprite->sortingLayer = "Ground";
   ground.sprite->pixelsPerUnit = 4.0f;
   ground.SetCollider(

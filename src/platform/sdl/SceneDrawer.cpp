@@ -66,7 +66,7 @@ constexpr int kMaxOverlayDots = 4000;
 
 }  // namespace
 
-enum class SceneDrawer::Part { kSprite, kParticles, kText, kOverlay };
+enum class SceneDrawer::Part { kSprite, kParticles, kText, kOverlay, kOverlayPicture };
 
 struct SceneDrawer::WorldItem {
   int rank;
@@ -74,19 +74,24 @@ struct SceneDrawer::WorldItem {
   size_t creation;
   Part part;
   const GameObject* object;
-  const OverlayPath* path = nullptr;  // for kOverlay
+  const OverlayPath* path = nullptr;        // for kOverlay
+  const OverlayPicture* picture = nullptr;  // for kOverlayPicture
 };
 
 struct SceneDrawer::WorldView {
   const Scene& scene;
   const Letterbox& box;
   float pixelsPerUnit;  // output pixels per world unit
+  Vec2 shake{};         // world units
 
-  Vec2 ToOutput(Vec2 world) const { return box.ToOutput(scene.WorldToScreen(world)); }
+  Vec2 ToOutput(Vec2 world) const { return box.ToOutput(scene.WorldToScreen(world + shake)); }
 };
 
 SceneDrawer::SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrary& art, Log& log)
-    : renderer_(&renderer), log_(&log), texts_(renderer, fonts), pictures_(renderer, TurnsTextures(renderer)) {
+    : renderer_(&renderer),
+      log_(&log),
+      texts_(renderer, fonts),
+      pictures_(renderer, TurnsTextures(renderer)) {
   for (const std::string& name : art.Names()) {
     SurfacePtr surface = art.Make(name);
     TexturePtr texture{surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr};
@@ -123,7 +128,18 @@ void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay)
   Render();
 }
 
-bool SceneDrawer::Compose(const Scene& scene, std::span<const OverlayPath> overlay) {
+void SceneDrawer::Draw(const Scene& scene, const Overlay& overlay) {
+  Compose(scene, overlay);
+  Render();
+}
+
+bool SceneDrawer::Compose(const Scene& scene, std::span<const OverlayPath> paths) {
+  Overlay overlay;
+  overlay.paths.assign(paths.begin(), paths.end());
+  return Compose(scene, overlay);
+}
+
+bool SceneDrawer::Compose(const Scene& scene, const Overlay& overlay) {
   ++drawCount_;
   list_.Clear();
   int outW = 0;
@@ -143,7 +159,7 @@ void SceneDrawer::Render() {
   list_.Render(*renderer_);
 }
 
-void SceneDrawer::ComposeScreen(const Scene& scene, std::span<const OverlayPath> overlay) {
+void SceneDrawer::ComposeScreen(const Scene& scene, const Overlay& overlay) {
   const Vec2 size = box_.OutputSize();
   const SDL_Rect clip{static_cast<int>(std::lround(box_.origin.x)),
                       static_cast<int>(std::lround(box_.origin.y)), static_cast<int>(std::lround(size.x)),
@@ -179,9 +195,10 @@ bool SceneDrawer::CoversScreen(const Scene& scene, const GameObject& o) const {
   return r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= screen.x && r.y + r.height >= screen.y;
 }
 
-void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> overlay) {
+void SceneDrawer::ComposeWorld(const Scene& scene, const Overlay& overlay) {
   const Camera& camera = scene.camera();
-  const WorldView view{scene, box_, camera.screen.y / (2.0f * camera.orthographicSize) * box_.scale};
+  const WorldView view{scene, box_, camera.screen.y / (2.0f * camera.orthographicSize) * box_.scale,
+                       overlay.shake};
 
   std::vector<WorldItem>& items = items_;
   items.clear();
@@ -207,9 +224,16 @@ void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> 
     if (o->text && o->text->enabled && !o->text->text.empty())
       items.push_back({scene.SortingLayerRank(o->text->sortingLayer), o->text->order, i, Part::kText, o});
   }
-  for (size_t i = 0; i < overlay.size(); ++i)
-    items.push_back({scene.SortingLayerRank(overlay[i].sortingLayer), overlay[i].order, objects.size() + i,
-                     Part::kOverlay, nullptr, &overlay[i]});
+  for (size_t i = 0; i < overlay.paths.size(); ++i) {
+    const OverlayPath& p = overlay.paths[i];
+    items.push_back(
+        {scene.SortingLayerRank(p.sortingLayer), p.order, objects.size() + i, Part::kOverlay, nullptr, &p});
+  }
+  for (size_t i = 0; i < overlay.pictures.size(); ++i) {
+    const OverlayPicture& p = overlay.pictures[i];
+    items.push_back({scene.SortingLayerRank(p.sortingLayer), p.order,
+                     objects.size() + overlay.paths.size() + i, Part::kOverlayPicture, nullptr, nullptr, &p});
+  }
   std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
     return std::tie(a.rank, a.order, a.creation, a.part) < std::tie(b.rank, b.order, b.creation, b.part);
   });
@@ -233,6 +257,9 @@ void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> 
         break;
       case Part::kOverlay:
         DrawOverlay(view, *item.path);
+        break;
+      case Part::kOverlayPicture:
+        DrawOverlayPicture(view, *item.picture);
         break;
     }
   }
@@ -291,8 +318,8 @@ void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
              static_cast<SDL_RendererFlip>(flip));
 }
 
-void SceneDrawer::CopyPicture(const Picture& picture, std::string_view name, Vec2 at, float w,
-                              float h, Vec2 pivot, float turn, Color color, SDL_RendererFlip flip) {
+void SceneDrawer::CopyPicture(const Picture& picture, std::string_view name, Vec2 at, float w, float h,
+                              Vec2 pivot, float turn, Color color, SDL_RendererFlip flip) {
   const PictureCache::Texture* t = pictures_.Get(name, picture, w, h, pivot, turn, color);
   if (!t) return;
   const SDL_FPoint centre{t->pivotAt.x, t->pivotAt.y};
@@ -301,7 +328,8 @@ void SceneDrawer::CopyPicture(const Picture& picture, std::string_view name, Vec
   const SDL_FRect dst{whole ? WholePixel(at.x - centre.x) : at.x - centre.x,
                       whole ? WholePixel(at.y - centre.y) : at.y - centre.y, static_cast<float>(t->width),
                       static_cast<float>(t->height)};
-  list_.Copy(t->texture, kPictureKeys | t->serial, dst, {255, 255, 255, Channel(color.a)}, t->turn, &centre, flip);
+  list_.Copy(t->texture, kPictureKeys | t->serial, dst, {255, 255, 255, Channel(color.a)}, t->turn, &centre,
+             flip);
 }
 
 void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
@@ -328,6 +356,16 @@ void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2
   const float r = radius * view.pixelsPerUnit;
   const SDL_FRect dst{at.x - r, at.y - r, 2.0f * r, 2.0f * r};
   list_.Copy(texture, PictureKey(picture), dst, ToSdl(color));
+}
+
+void SceneDrawer::DrawOverlayPicture(const WorldView& view, const OverlayPicture& p) {
+  if (p.color.a <= 0.0f) return;
+  const Picture* picture = view.scene.FindPicture(p.picture);
+  if (!picture) return;
+  const float w = p.size.x * view.pixelsPerUnit;
+  const float h = p.size.y * view.pixelsPerUnit;
+  if (w < 0.5f || h < 0.5f) return;
+  CopyPicture(*picture, p.picture, view.ToOutput(p.at), w, h, {0.5f, 0.5f}, p.turn, p.color);
 }
 
 void SceneDrawer::DrawOverlay(const WorldView& view, const OverlayPath& path) {

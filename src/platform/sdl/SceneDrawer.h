@@ -37,6 +37,7 @@
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/Overlay.h"
 #include "platform/sdl/OverlayPath.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SdlHandles.h"
@@ -55,9 +56,11 @@ class SceneDrawer {
   // Draws the scene, and the overlay paths over its world, over the renderer's whole output (bars
   // black); does not present. Compose then Render.
   void Draw(const Scene& scene, std::span<const OverlayPath> overlay = {});
+  void Draw(const Scene& scene, const Overlay& overlay);
   // Composes the frame of the scene as it is now into the drawer's list without drawing it; true
   // when it differs from the frame composed before (always for the first).
   bool Compose(const Scene& scene, std::span<const OverlayPath> overlay = {});
+  bool Compose(const Scene& scene, const Overlay& overlay);
   // Draws the frame composed last.
   void Render();
   // The letterbox of the last Draw: where the logical screen lies in the output.
@@ -71,8 +74,8 @@ class SceneDrawer {
   enum class Part;
   struct WorldItem;
   struct WorldView;
-  void ComposeScreen(const Scene& scene, std::span<const OverlayPath> overlay);
-  void ComposeWorld(const Scene& scene, std::span<const OverlayPath> overlay);
+  void ComposeScreen(const Scene& scene, const Overlay& overlay);
+  void ComposeWorld(const Scene& scene, const Overlay& overlay);
   // Clips what follows to the letterbox and, when given, the rectangle of the logical screen.
   void ClipTo(const ScreenRect* rect);
   // A shown panel that hides everything under it: opaque, plain and over the whole screen.
@@ -80,12 +83,13 @@ class SceneDrawer {
   void DrawSprite(const WorldView& view, const GameObject& o);
   // The scene's picture `name`, w x h output pixels, its pivot (0..1 of its box) on the output
   // point `at`, turned `turn` degrees counter-clockwise, in `color`.
-  void CopyPicture(const Picture& picture, std::string_view name, Vec2 at, float w, float h,
-                   Vec2 pivot, float turn, Color color, SDL_RendererFlip flip = SDL_FLIP_NONE);
+  void CopyPicture(const Picture& picture, std::string_view name, Vec2 at, float w, float h, Vec2 pivot,
+                   float turn, Color color, SDL_RendererFlip flip = SDL_FLIP_NONE);
   void DrawWorldText(const WorldView& view, const GameObject& o);
   void DrawParticles(const WorldView& view, const GameObject& o, float now);
   void DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius, Color color);
   void DrawOverlay(const WorldView& view, const OverlayPath& path);
+  void DrawOverlayPicture(const WorldView& view, const OverlayPicture& picture);
   void DrawUi(const Scene& scene, const GameObject& o);
   void DrawText(std::string_view text, float fontSize, bool bold, Color color, const SDL_FRect& rect);
   void FillRect(const SDL_FRect& rect, Color color);
