@@ -9,6 +9,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "session/PlayFixture.h"
 #include "session/TempDir.h"
+#include "view/BattlefieldOverlay.h"
 
 namespace holdline::test {
 namespace {
@@ -51,11 +52,11 @@ TEST_F(ScriptScreenshotTest, WritesThePictureOfTheCurrentFrameAtThatPath) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(png);
   ASSERT_NE(rgba, nullptr);
-  // The same picture the software renderer draws of the scene now.
+  // The same picture the software renderer draws of the scene now, with the view's overlay.
   std::string error;
   auto shot = Screenshot::Create(scene().log(), error);
   ASSERT_TRUE(shot) << error;
-  auto canvas = shot->Draw(scene(), error);
+  auto canvas = shot->Draw(scene(), error, 1.0f, BattlefieldOverlay(scene()).Make());
   ASSERT_TRUE(canvas) << error;
   ASSERT_EQ(rgba->w, canvas->width());
   ASSERT_EQ(rgba->h, canvas->height());
