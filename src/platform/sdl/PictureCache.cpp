@@ -13,6 +13,15 @@ uint8_t Byte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// Sizes on a ladder about 4 % apart above a few pixels: a picture that grows or shrinks (a burst,
+// a health bar) reuses its textures, scaled the last few percent, instead of one raster a frame.
+int Rung(float pixels) {
+  constexpr float kExact = 12.0f;
+  if (pixels <= kExact) return std::max(static_cast<int>(std::lround(pixels)), 1);
+  const float step = std::log(1.04f);
+  return static_cast<int>(std::lround(kExact * std::exp(std::round(std::log(pixels / kExact) / step) * step)));
+}
+
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepFrames)
@@ -20,8 +29,9 @@ PictureCache::PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepF
 
 const PictureCache::Texture* PictureCache::Get(std::string_view name, const Picture& picture, float width,
                                                float height, Vec2 pivot, float turn, Color tint) {
-  const int w = std::max(static_cast<int>(std::lround(width)), 1);
-  const int h = std::max(static_cast<int>(std::lround(height)), 1);
+  // The software renderer copies a texture fast only at its own size: there it is exact.
+  const int w = turnsTextures_ ? Rung(width) : std::max(static_cast<int>(std::lround(width)), 1);
+  const int h = turnsTextures_ ? Rung(height) : std::max(static_cast<int>(std::lround(height)), 1);
   if (w > 8192 || h > 8192) return nullptr;
   int step = 0;
   if (!turnsTextures_) {
@@ -60,7 +70,7 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
     // An opaque picture (a ground) is copied, not blended: on the software renderer a plain copy.
     SDL_SetTextureBlendMode(entry.texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-    entry.shown = {entry.texture.get(), ++serial_, at.width, at.height, pivotAt, 0.0};
+    entry.shown = {entry.texture.get(), ++serial_, at.width, at.height, pivotAt, 0.0, {static_cast<float>(w), static_cast<float>(h)}};
     it = entries_.emplace(std::move(key), std::move(entry)).first;
   }
   it->second.lastUsed = frame_;

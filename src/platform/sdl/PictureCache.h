@@ -35,6 +35,9 @@ class PictureCache {
     int height = 0;
     Vec2 pivotAt;     // where the picture's pivot lies in the texture, pixels from its upper left
     double turn = 0;  // what is left for the renderer to turn, degrees clockwise on the screen
+    // The size the picture was rasterised at (on a GPU renderer the nearest rung of a ladder of
+    // sizes): the drawer scales the texture by the size it wants over this one.
+    Vec2 rasterSize;
   };
   // The picture drawn `width` x `height` output pixels, turned `turn` degrees counter-clockwise
   // about its point `pivot` (0..1 of its box), coloured by `tint`'s colour. Null when it cannot

@@ -322,12 +322,16 @@ void SceneDrawer::CopyPicture(const Picture& picture, std::string_view name, Vec
                               Vec2 pivot, float turn, Color color, SDL_RendererFlip flip) {
   const PictureCache::Texture* t = pictures_.Get(name, picture, w, h, pivot, turn, color);
   if (!t) return;
-  const SDL_FPoint centre{t->pivotAt.x, t->pivotAt.y};
-  // Pictures the renderer does not turn are copied on whole pixels, as they were rasterised.
-  const bool whole = t->turn == 0.0;
+  const float kx = w / t->rasterSize.x;
+  const float ky = h / t->rasterSize.y;
+  const bool exact = std::abs(kx - 1.0f) < 0.02f && std::abs(ky - 1.0f) < 0.02f;
+  const SDL_FPoint centre{t->pivotAt.x * (exact ? 1.0f : kx), t->pivotAt.y * (exact ? 1.0f : ky)};
+  // Pictures the renderer does not turn or scale are copied on whole pixels, as rasterised.
+  const bool whole = t->turn == 0.0 && exact;
   const SDL_FRect dst{whole ? WholePixel(at.x - centre.x) : at.x - centre.x,
-                      whole ? WholePixel(at.y - centre.y) : at.y - centre.y, static_cast<float>(t->width),
-                      static_cast<float>(t->height)};
+                      whole ? WholePixel(at.y - centre.y) : at.y - centre.y,
+                      static_cast<float>(t->width) * (exact ? 1.0f : kx),
+                      static_cast<float>(t->height) * (exact ? 1.0f : ky)};
   list_.Copy(t->texture, kPictureKeys | t->serial, dst, {255, 255, 255, Channel(color.a)}, t->turn, &centre,
              flip);
 }
