@@ -95,7 +95,7 @@ void BattlefieldOverlay::GateMarkers(Overlay& out) const {
   if (!field) return;
   const float top = scene.ScreenToWorld({0.0f, field->y + field->height}).y;
   const float bottom = scene.ScreenToWorld({0.0f, field->y}).y;
-  const float pulse = 0.75f + 0.25f * std::sin(scene.time().Time() * 5.0f);
+  const float pulse = 0.6f + 0.2f * std::sin(scene.time().Time() * 5.0f);
   auto mark = [&](const ObjectRef& gate, Color color) {
     const GameObject* g = gate.Get();
     if (!g) return;
@@ -103,10 +103,10 @@ void BattlefieldOverlay::GateMarkers(Overlay& out) const {
     color.a = pulse;
     if (at.y > top - 0.2f)
       out.pictures.push_back(
-          {art::kGateMarker, {at.x, top - 0.4f}, {0.6f, 0.6f}, 0.0f, color, "Effect", 200});
+          {art::kGateMarker, {at.x, top - 0.3f}, {0.45f, 0.45f}, 0.0f, color, "Effect", 200});
     else if (at.y < bottom + 0.2f)
       out.pictures.push_back(
-          {art::kGateMarker, {at.x, bottom + 0.4f}, {0.6f, 0.6f}, 180.0f, color, "Effect", 200});
+          {art::kGateMarker, {at.x, bottom + 0.3f}, {0.45f, 0.45f}, 180.0f, color, "Effect", 200});
   };
   mark(game->spawnPoint, {1.0f, 0.35f, 0.3f, 1.0f});
   mark(game->target, {0.4f, 0.75f, 1.0f, 1.0f});

@@ -27,8 +27,8 @@ class RouteOverlay {
 
   // What the paths look like.
   static constexpr Color kColor{1.0f, 0.92f, 0.45f, 0.85f};
-  static constexpr Color kFaint{1.0f, 0.92f, 0.45f, 0.3f};  // while the zone is closed
-  static constexpr float kDotRadius = 0.07f;                // world units
+  static constexpr Color kFaint{1.0f, 0.92f, 0.45f, 0.22f};  // while the zone is closed
+  static constexpr float kDotRadius = 0.07f;                 // world units
   static constexpr float kSpacing = 0.25f;  // divides the one-unit step, so dots run on across steps
   static constexpr float kDotSpeed = 0.5f;  // world units a second of game time
 

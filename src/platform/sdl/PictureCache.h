@@ -41,9 +41,10 @@ class PictureCache {
   };
   // The picture drawn `width` x `height` output pixels, turned `turn` degrees counter-clockwise
   // about its point `pivot` (0..1 of its box), coloured by `tint`'s colour. Null when it cannot
-  // be made. Valid until the next EndFrame.
+  // be made. Valid until the next EndFrame. `exact`: at exactly that size on a GPU renderer too
+  // (UI, whose pixels must match the software renderer's).
   const Texture* Get(std::string_view name, const Picture& picture, float width, float height, Vec2 pivot,
-                     float turn, Color tint);
+                     float turn, Color tint, bool exact = false);
   void EndFrame();
 
   // How many textures were rasterised (for tests and the benchmarks).

@@ -319,8 +319,8 @@ void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
 }
 
 void SceneDrawer::CopyPicture(const Picture& picture, std::string_view name, Vec2 at, float w, float h,
-                              Vec2 pivot, float turn, Color color, SDL_RendererFlip flip) {
-  const PictureCache::Texture* t = pictures_.Get(name, picture, w, h, pivot, turn, color);
+                              Vec2 pivot, float turn, Color color, SDL_RendererFlip flip, bool exactSize) {
+  const PictureCache::Texture* t = pictures_.Get(name, picture, w, h, pivot, turn, color, exactSize);
   if (!t) return;
   const float kx = w / t->rasterSize.x;
   const float ky = h / t->rasterSize.y;
@@ -468,7 +468,7 @@ void SceneDrawer::DrawPicture(const Scene& scene, std::string_view name, const S
   if (c.a <= 0.0f) return;
   if (const Picture* picture = scene.FindPicture(name)) {
     const SDL_FRect r = Snapped(rect);
-    CopyPicture(*picture, name, {r.x, r.y}, r.w, r.h, {0.0f, 1.0f}, 0.0f, c);
+    CopyPicture(*picture, name, {r.x, r.y}, r.w, r.h, {0.0f, 1.0f}, 0.0f, c, SDL_FLIP_NONE, true);
     return;
   }
   SDL_Texture* texture = ArtTexture(name);

@@ -84,7 +84,7 @@ class SceneDrawer {
   // The scene's picture `name`, w x h output pixels, its pivot (0..1 of its box) on the output
   // point `at`, turned `turn` degrees counter-clockwise, in `color`.
   void CopyPicture(const Picture& picture, std::string_view name, Vec2 at, float w, float h, Vec2 pivot,
-                   float turn, Color color, SDL_RendererFlip flip = SDL_FLIP_NONE);
+                   float turn, Color color, SDL_RendererFlip flip = SDL_FLIP_NONE, bool exactSize = false);
   void DrawWorldText(const WorldView& view, const GameObject& o);
   void DrawParticles(const WorldView& view, const GameObject& o, float now);
   void DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius, Color color);
