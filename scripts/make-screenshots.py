@@ -157,8 +157,8 @@ def main():
         if "battle" not in took and state["wave"] >= 7 and len(state["bullets"]) >= 6 and len(state["enemies"]) >= 9:
             game.shot(os.path.join(out, "battle.png"))
             took.add("battle")
-        flyers = [e for e in state["enemies"] if e["air"] and 2 < e["y"] < 12]
-        if "flyers" not in took and state["wave"] == 9 and len(flyers) >= 6 and state["bullets"]:
+        flyers = [e for e in state["enemies"] if e["air"] and 1 < e["y"] < 12]
+        if "flyers" not in took and state["wave"] in (9, 14, 18) and len(flyers) >= 5 and state["bullets"]:
             game.shot(os.path.join(out, "flyers.png"))
             took.add("flyers")
         if "selection" not in took and state["wave"] >= 9 and state["towers"]:

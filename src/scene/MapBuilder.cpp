@@ -39,7 +39,8 @@ void EnemyTemplate(Scene& scene, const EnemyKind& kind, const std::string& pictu
                    EnemyTemplates& out) {
   GameObject& t = BodyTemplate(scene, kind.name, kind.air ? "AirEnemy" : "Enemy", kind.look, "Enemy",
                                {.radius = kind.collider.radius, .dynamic = true, .layer = enemyLayer});
-  t.sprite = PictureSprite(picture, kind.look.size * art::kEnemyScale, "Enemy");
+  // A flyer's wings spread wider than a walker's legs.
+  t.sprite = PictureSprite(picture, kind.look.size * art::kEnemyScale * (kind.air ? 1.3f : 1.0f), "Enemy");
   EnemyController& enemy = t.Add<EnemyController>();
   enemy.speed = kind.speed;
   enemy.air = kind.air;

@@ -23,6 +23,32 @@ int Rung(float pixels) {
       std::lround(kExact * std::exp(std::round(std::log(pixels / kExact) / step) * step)));
 }
 
+// Crops `pixels` (width x height) to the smallest block holding every pixel not fully clear,
+// moving `pivotAt` with it; at least one pixel stays.
+void Trim(std::vector<uint32_t>& pixels, int& width, int& height, Vec2& pivotAt) {
+  int x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] >> 24) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) x0 = y0 = x1 = y1 = 0;
+  if (x0 == 0 && y0 == 0 && x1 == width - 1 && y1 == height - 1) return;
+  const int w = x1 - x0 + 1;
+  const int h = y1 - y0 + 1;
+  std::vector<uint32_t> kept(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((y + y0) * width + x0), w,
+                kept.begin() + static_cast<std::ptrdiff_t>(y * w));
+  pixels = std::move(kept);
+  width = w;
+  height = h;
+  pivotAt = pivotAt - Vec2{static_cast<float>(x0), static_cast<float>(y0)};
+}
+
 }  // namespace
 
 PictureCache::PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepFrames)
@@ -65,6 +91,9 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
                                          {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
                                           static_cast<float>(b) / 255.0f, 1.0f});
     ++rasterised_;
+    // Clear margins cost a software blit as much as what shows (a turned square's corners most):
+    // the texture keeps only the block that holds something.
+    if (!opaque) Trim(pixels, at.width, at.height, pivotAt);
     Entry entry;
     entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                           at.width, at.height));

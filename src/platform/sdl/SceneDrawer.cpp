@@ -104,6 +104,11 @@ SceneDrawer::SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrar
     art_.emplace(name, std::move(texture));
     pictureKeys_.emplace(name, pictureKeys_.size() + 1);
   }
+  const Vec2 mid{0.5f, 0.5f};
+  discs_["circle"].Add(Circle(mid, 0.5f, Color::White()));
+  discs_["ring"].Add(Circle(mid, 0.44f, Color::White()).Outline(0.12f));
+  discs_["glow"].Add(Circle(mid, 0.5f, Color::White()).Radial(Color::White(), Color{1.0f, 1.0f, 1.0f, 0.0f}));
+  discs_["diamond"].Add(RegularPolygon(mid, 0.5f, 4, 0.0f, Color::White()));
 }
 
 SceneDrawer::~SceneDrawer() = default;
@@ -358,6 +363,12 @@ void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2
   if (!texture) return;
   const Vec2 at = view.ToOutput(world);
   const float r = radius * view.pixelsPerUnit;
+  if (auto disc = discs_.find(picture); disc != discs_.end()) {
+    // Whole pixels across, so the copy is a plain one.
+    const float across = std::max(std::round(2.0f * r), 1.0f);
+    CopyPicture(disc->second, disc->first, at, across, across, {0.5f, 0.5f}, 0.0f, color);
+    return;
+  }
   const SDL_FRect dst{at.x - r, at.y - r, 2.0f * r, 2.0f * r};
   list_.Copy(texture, PictureKey(picture), dst, ToSdl(color));
 }

@@ -104,6 +104,9 @@ class SceneDrawer {
   PictureCache pictures_;
   Letterbox box_;
   std::map<std::string, TexturePtr, std::less<>> art_;
+  // The particles' and dots' shapes as pictures, copied at their exact pixel size (a scaled
+  // blended copy costs the software renderer several times a plain one).
+  std::map<std::string, Picture, std::less<>> discs_;
   std::map<std::string, uint64_t, std::less<>> pictureKeys_;
   DrawList list_;
   SDL_Rect screenClip_{};  // the logical screen in output pixels
