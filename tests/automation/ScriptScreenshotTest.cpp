@@ -100,5 +100,24 @@ TEST_F(ScriptScreenshotTest, BadPathsGetAPlainErrorAndNothingIsWritten) {
   EXPECT_EQ(Shoot(In("after.png"))["ok"], true);
 }
 
+TEST_F(ScriptScreenshotTest, AScaleDrawsThePictureThatManyTimesTheScreensSize) {
+  Json line;
+  line["cmd"] = "screenshot";
+  line["file"] = In("phone.png");
+  line["scale"] = 2;
+  ASSERT_EQ(runner.Reply(line.dump())["ok"], true);
+  SDL_Surface* png = IMG_Load(In("phone.png").c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, 1080);
+  EXPECT_EQ(png->h, 1920);
+  SDL_FreeSurface(png);
+  for (const Json& bad : {Json(5), Json(0.05), Json("2")}) {
+    line["scale"] = bad;
+    const Json reply = runner.Reply(line.dump());
+    EXPECT_EQ(reply["ok"], false) << bad;
+    EXPECT_EQ(reply.value("error", "").rfind("scale: want a number from 0.1 to 4", 0), 0u) << reply.dump();
+  }
+}
+
 }  // namespace
 }  // namespace holdline::test
