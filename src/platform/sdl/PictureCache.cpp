@@ -68,13 +68,17 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
     if (step < 0) step += kTurnSteps;
   }
   const uint8_t r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b);
+  // The software renderer works out its blitter again whenever a texture's alpha changes: there
+  // the opacity, in sixteenths, is baked in too, and a texture is always copied as it is.
+  const uint8_t a = turnsTextures_ ? 255 : Byte(std::round(std::clamp(tint.a, 0.0f, 1.0f) * 16.0f) / 16.0f);
   std::string key(name);
   key += '\0';
   key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "#" +
-         std::to_string(r << 16 | g << 8 | b);
+         std::to_string(r << 16 | g << 8 | b) + "a" + std::to_string(a);
   if (!turnsTextures_ && step != 0)
     key +=
         "p" + std::to_string(std::lround(pivot.x * 1000)) + "," + std::to_string(std::lround(pivot.y * 1000));
+  if (a == 0) return nullptr;
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     const float bakedTurn = static_cast<float>(step) * 360.0f / kTurnSteps;
@@ -89,7 +93,7 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
     std::vector<uint32_t> pixels(static_cast<size_t>(at.width) * static_cast<size_t>(at.height));
     const bool opaque = RasterisePicture(picture, at, pixels,
                                          {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-                                          static_cast<float>(b) / 255.0f, 1.0f});
+                                          static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f});
     ++rasterised_;
     // Clear margins cost a software blit as much as what shows (a turned square's corners most):
     // the texture keeps only the block that holds something.
@@ -108,7 +112,8 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
                    at.height,
                    pivotAt,
                    0.0,
-                   {static_cast<float>(w), static_cast<float>(h)}};
+                   {static_cast<float>(w), static_cast<float>(h)},
+                   !turnsTextures_};
     it = entries_.emplace(std::move(key), std::move(entry)).first;
   }
   it->second.lastUsed = frame_;

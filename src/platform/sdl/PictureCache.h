@@ -38,11 +38,13 @@ class PictureCache {
     // The size the picture was rasterised at (on a GPU renderer the nearest rung of a ladder of
     // sizes): the drawer scales the texture by the size it wants over this one.
     Vec2 rasterSize;
+    bool opacityBaked = false;  // copy it at full opacity: the tint's is in its pixels
   };
   // The picture drawn `width` x `height` output pixels, turned `turn` degrees counter-clockwise
-  // about its point `pivot` (0..1 of its box), coloured by `tint`'s colour. Null when it cannot
-  // be made. Valid until the next EndFrame. `exact`: at exactly that size on a GPU renderer too
-  // (UI, whose pixels must match the software renderer's).
+  // about its point `pivot` (0..1 of its box), coloured by `tint`'s colour (and on the software
+  // renderer its opacity). Null when it cannot
+  // be made or would not show. Valid until the next EndFrame. `exact`: at exactly that size on a GPU renderer
+  // too (UI, whose pixels must match the software renderer's).
   const Texture* Get(std::string_view name, const Picture& picture, float width, float height, Vec2 pivot,
                      float turn, Color tint, bool exact = false);
   void EndFrame();

@@ -316,6 +316,12 @@ void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
   }
   const SDL_FPoint centre{px * w, (1.0f - py) * h};
   const SDL_FRect dst{at.x - centre.x, at.y - centre.y, w, h};
+  // An unturned white sprite (a health bar) is a plain coloured rectangle: a fill, with no
+  // texture whose tint changes from one copy to the next.
+  if (s.image == Sprite::kWhite && o.Rotation().EulerZ() == 0.0f) {
+    list_.Fill(dst, ToSdl(s.color));
+    return;
+  }
   SDL_Texture* texture = ArtTexture(s.image);
   if (!texture) return;
   // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
@@ -337,8 +343,8 @@ void SceneDrawer::CopyPicture(const Picture& picture, std::string_view name, Vec
                       whole ? WholePixel(at.y - centre.y) : at.y - centre.y,
                       static_cast<float>(t->width) * (exact ? 1.0f : kx),
                       static_cast<float>(t->height) * (exact ? 1.0f : ky)};
-  list_.Copy(t->texture, kPictureKeys | t->serial, dst, {255, 255, 255, Channel(color.a)}, t->turn, &centre,
-             flip);
+  const Uint8 alpha = t->opacityBaked ? Uint8{255} : Channel(color.a);
+  list_.Copy(t->texture, kPictureKeys | t->serial, dst, {255, 255, 255, alpha}, t->turn, &centre, flip);
 }
 
 void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
