@@ -588,6 +588,11 @@ void BattlefieldPictures(Scene& scene, int cellsWide, int cellsHigh) {
   marker.Add(Polygon(arrow, kWhite).Shaded(kWhite, Color{0.8f, 0.8f, 0.8f, 1.0f}));
   scene.SetPicture(kGateMarker, std::move(marker));
 
+  Picture dot;
+  dot.Add(Circle(kMid, 0.5f, Alpha(kInk, 0.8f)));
+  dot.Add(Circle(kMid, 0.36f, kWhite));
+  scene.SetPicture(kDot, std::move(dot));
+
   Picture streak;
   streak.Add(Polygon({{0.0f, 0.5f}, {1.0f, 0.3f}, {1.0f, 0.7f}}, Alpha(kWhite, 0.7f)).Shaded(kWhite, kWhite));
   scene.SetPicture(kStreak, std::move(streak));

@@ -66,6 +66,7 @@ inline constexpr const char* kFlyerShadow = "fx:shadow";  // a flyer's ground sh
 inline constexpr const char* kBar = "fx:bar";             // a rounded bar, white to be tinted
 inline constexpr const char* kGateMarker = "fx:marker";   // an edge marker pointing up (+y)
 inline constexpr const char* kStreak = "fx:streak";       // a shot's trail facing +x
+inline constexpr const char* kDot = "fx:dot";             // a bead of a progress ring, white
 inline constexpr const char* kGridPrefix = "fx:grid:";    // + the map's size: the building grid
 void BattlefieldPictures(Scene& scene, int cellsWide, int cellsHigh);
 

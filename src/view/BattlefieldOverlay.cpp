@@ -8,6 +8,7 @@
 #include "game/GameController.h"
 #include "platform/Scene.h"
 #include "scene/GameArt.h"
+#include "towers/TowerController.h"
 
 namespace holdline {
 namespace {
@@ -52,6 +53,20 @@ void BattlefieldOverlay::Marks(Overlay& out) const {
       out.pictures.push_back(
           {grid, ground->Position().xy(), {size.x, size.y}, 0.0f, Color::White(), "Ground", 10});
     }
+  // An upgrading tower is offline: a ring of beads round it fills as the upgrade goes on.
+  constexpr int kBeads = 16;
+  for (ObjectId id : scene.FindAllWithTag("Tower")) {
+    const GameObject* o = scene.Get(id);
+    const TowerController* t = o ? o->Get<TowerController>() : nullptr;
+    if (!t || !t->upgrading || !o->ActiveInHierarchy()) continue;
+    const int lit = static_cast<int>(std::lround(t->UpgradePercent() / 100.0f * kBeads));
+    for (int i = 0; i < kBeads; ++i) {
+      const float a = (90.0f - 360.0f / kBeads * static_cast<float>(i)) * 3.14159265f / 180.0f;
+      const Vec2 at = o->Position().xy() + Vec2{std::cos(a), std::sin(a)} * 0.44f;
+      const Color c = i < lit ? Color{0.45f, 0.95f, 0.45f, 1.0f} : Color{0.35f, 0.38f, 0.42f, 0.9f};
+      out.pictures.push_back({art::kDot, at, {0.1f, 0.1f}, 0.0f, c, "Tower", 6});
+    }
+  }
   const float now = scene.time().Time();
   for (const char* tag : {"Enemy", "AirEnemy"})
     for (ObjectId id : scene.FindAllWithTag(tag)) {
