@@ -34,7 +34,6 @@ struct UiElement {
   std::string text;  // texts, and the label of buttons and toggles
   Color textColor{0.1f, 0.1f, 0.1f, 1.0f};
   float fontSize = 28.0f;  // pixels
-  bool bold = false;       // texts; a button's label is always bold
   std::string image;       // optional picture name for images and buttons
 
   // Buttons and toggles: an unpressable one still covers what lies below it but does nothing.

@@ -627,42 +627,4 @@ std::string Button(Scene& scene, Vec2 size, bool primary) {
              std::move(p));
 }
 
-std::string HudBar(Scene& scene, Vec2 size) {
-  Picture p;
-  p.size = size;
-  const Color top{0.12f, 0.15f, 0.21f, 1.0f};
-  const Color bottom{0.07f, 0.08f, 0.11f, 1.0f};
-  p.Add(Box(size * 0.5f, size * 0.5f, 0.0f, top).Shaded(top, bottom));
-  p.Add(Box({size.x * 0.5f, 1.0f}, {size.x * 0.5f, 1.0f}, 0.0f, Color{0.3f, 0.4f, 0.55f, 1.0f}));
-  return Put(scene, "hud:" + ShortestFloat(size.x) + "x" + ShortestFloat(size.y), std::move(p));
-}
-
-std::string MenuBackdrop(Scene& scene, Vec2 size, Color top, Color bottom) {
-  Picture p;
-  p.size = size;
-  p.Add(Box(size * 0.5f, size * 0.5f, 0.0f, top).Shaded(top, bottom));
-  // A faint grid of the field, and a glow behind the title.
-  const float cell = size.x / 9.0f;
-  for (float x = cell; x < size.x; x += cell)
-    p.Add(Box({x, size.y * 0.5f}, {0.5f, size.y * 0.5f}, 0.0f, Alpha(kWhite, 0.035f)));
-  for (float y = cell; y < size.y; y += cell)
-    p.Add(Box({size.x * 0.5f, y}, {size.x * 0.5f, 0.5f}, 0.0f, Alpha(kWhite, 0.035f)));
-  p.Add(Circle({size.x * 0.5f, size.y * 0.83f}, size.x * 0.55f, Alpha(Light(top, 0.3f), 0.5f))
-            .Radial(Alpha(Light(top, 0.35f), 0.45f), Alpha(top, 0.0f)));
-  return Put(scene,
-             "backdrop:" + ShortestFloat(size.x) + "x" + ShortestFloat(size.y) + ":" + ShortestFloat(top.r) +
-                 "," + ShortestFloat(top.g) + "," + ShortestFloat(top.b),
-             std::move(p));
-}
-
-std::string PanelCard(Scene& scene, Vec2 size) {
-  Picture p;
-  p.size = size;
-  const Color top{0.13f, 0.16f, 0.23f, 0.97f};
-  const Color bottom{0.08f, 0.1f, 0.14f, 0.97f};
-  p.Add(Box(size * 0.5f, size * 0.5f, 0.0f, top).Shaded(top, bottom));
-  p.Add(Box({size.x * 0.5f, size.y - 1.0f}, {size.x * 0.5f, 1.0f}, 0.0f, Color{0.3f, 0.4f, 0.55f, 1.0f}));
-  return Put(scene, "card:" + ShortestFloat(size.x) + "x" + ShortestFloat(size.y), std::move(p));
-}
-
 }  // namespace holdline::art

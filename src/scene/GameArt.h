@@ -1,6 +1,6 @@
 // The game's pictures, drawn by code into the scene's picture book (Scene::SetPicture): the
 // field, the gates and the scenery, every tower's base and turret, every enemy, the projectiles
-// and the UI's buttons and panels. Each kind of tower or enemy gets its own silhouette from its
+// and the UI's buttons. Each kind of tower or enemy gets its own silhouette from its
 // role (a tower's attack, an enemy's flight, passengers and shape) and its colour family from its
 // look's colour, so a level's new kinds are drawn too.
 #pragma once
@@ -70,12 +70,8 @@ inline constexpr const char* kDot = "fx:dot";             // a bead of a progres
 inline constexpr const char* kGridPrefix = "fx:grid:";    // + the map's size: the building grid
 void BattlefieldPictures(Scene& scene, int cellsWide, int cellsHigh);
 
-// A UI button of this size in logical pixels, in `color`; `primary` ones stand out.
+// A UI button of this size in logical pixels; `primary` ones (the game's forward steps) stand out.
 std::string Button(Scene& scene, Vec2 size, bool primary);
-// Backgrounds: the HUD's bar, a menu's full screen, a panel of this size.
-std::string HudBar(Scene& scene, Vec2 size);
-std::string MenuBackdrop(Scene& scene, Vec2 size, Color top, Color bottom);
-std::string PanelCard(Scene& scene, Vec2 size);
 
 }  // namespace art
 }  // namespace holdline

@@ -520,10 +520,10 @@ void SceneDrawer::DrawUi(const Scene& scene, const GameObject& o) {
     case UiKind::kPanel:
     case UiKind::kImage:
       fill(ui.color);
-      DrawText(ui.text, ui.fontSize, ui.bold, ui.textColor, rect);
+      DrawText(ui.text, ui.fontSize, false, ui.textColor, rect);
       break;
     case UiKind::kText:
-      DrawText(ui.text, ui.fontSize, ui.bold, ui.textColor, rect);
+      DrawText(ui.text, ui.fontSize, false, ui.textColor, rect);
       break;
     case UiKind::kButton: {
       const Color body = ui.pressable ? ui.color : Dimmed(ui.color);
