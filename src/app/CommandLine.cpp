@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/RecordedSimulatedGame.h"
 #include "app/WindowGame.h"
 #include "automation/ScriptRunner.h"
 #include "automation/Snapshot.h"
@@ -15,6 +16,7 @@
 #include "replay/RecordedGame.h"
 #include "replay/ReplayCommands.h"
 #include "replay/ResumeScreen.h"
+#include "server/ServeCommand.h"
 #include "session/GameSession.h"
 #include "view/ScreenshotWriter.h"
 
@@ -75,17 +77,24 @@ int RunWindow(RecordedGame::Options options, std::ostream& err) {
     err << "holdline: " << error << '\n';
     return kExitNoWindow;
   }
+  bool resumed = false;
   for (;;) {
     int status = 0;
     {
       WindowGame window(game->session(), *front);
-      window.SetSpeed(game->Speed());
+      // A resumed game goes on at its own speed; a new one at the player's last (the window
+      // starts there) and its recording learns it.
+      if (resumed)
+        window.SetSpeed(game->Speed());
+      else
+        game->SpeedChanged(front->speed());
       window.onSpeedChanged = [&game](int speed) { game->SpeedChanged(speed); };
       status = window.Run();
     }
     game->Flush();
     if (!game->ResumeRequested()) return status;
     game = ResumeScreen::Resume(*front, std::move(game), error);
+    resumed = game != nullptr;
     if (!game) {
       if (error.empty()) return 0;  // the window was closed while the game was being resumed
       err << "holdline: the unfinished game cannot be resumed: " << error << '\n';
@@ -133,6 +142,11 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
                  "Profile directory holding profile.db (default: the user's data folder; a fresh "
                  "temporary one with --screenshot)")
       ->type_name("DIR");
+  std::string services;
+  app.add_option("--services", services,
+                 "Report scores to the online leaderboard at URL (`holdline serve`), with each game's "
+                 "replay; kept in the profile for later runs; \"local\": the device's own again")
+      ->type_name("URL");
   std::string screenshotFile;
   double screenshotAfter = 0.0;
   CLI::Option* screenshotOption =
@@ -174,12 +188,17 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
       ->add_option("--profile", profile,
                    "Profile directory holding profile.db (default: a fresh temporary one)")
       ->type_name("DIR");
+  script
+      ->add_option("--services", services,
+                   "Report scores to the online leaderboard at URL (as before `script`)")
+      ->type_name("URL");
   script->add_option("--platform", platform, "Platform the game believes it runs on")
       ->check(CLI::IsMember({"desktop", "android"}))
       ->capture_default_str();
 
   SimulateCommand simulate(app);
   ReplayCommands replays(app);
+  ServeCommand serve(app);
 
   try {
     app.parse(argc, argv);
@@ -194,8 +213,18 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
     levelFile = level;
   }
 
-  if (simulate.Parsed()) return simulate.Run(levelFile, out, err);
+  if (simulate.Parsed()) {
+    if (simulate.Services().empty()) return simulate.Run(levelFile, out, err);
+    std::string error;
+    SimulatedGameStart online = RecordedSimulatedGame::Starter(simulate.Services(), version, error);
+    if (!online) {
+      err << "holdline: --services: " << error << '\n';
+      return kExitBadInput;
+    }
+    return simulate.Run(levelFile, out, err, std::move(online));
+  }
   if (replays.Parsed()) return replays.Run(levelFile, version, out, err);
+  if (serve.Parsed()) return serve.Run(levelFile, version, out, err);
 
   if (script->parsed()) {
     RecordedGame::Options options;
@@ -204,12 +233,16 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
     options.session.seed = seed;
     if (script->count("--profile")) options.session.profileDir = profile;
     options.session.platform = platform == "android" ? PlatformKind::kAndroid : PlatformKind::kDesktop;
+    options.session.services = services;
+    options.session.openTransport = OpenServicesTransport;
     return RunScript(options, in, out, err);
   }
 
   SessionOptions options;
   options.levelFile = levelFile;
   if (app.count("--profile")) options.profileDir = windowProfile;
+  options.services = services;
+  options.openTransport = OpenServicesTransport;
   if (screenshotOption->count()) return RunScreenshot(options, screenshotFile, screenshotAfter, err);
   RecordedGame::Options window;
   window.session = options;

@@ -15,6 +15,8 @@ WindowGame::WindowGame(GameSession& session, FrontEnd& front)
     if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == kSpeedControl) speedControl_ = id;
   if (!speedControl_) speedControl_ = AppControls::MakeSpeedControl(scene);
   if (GameObject* speed = scene.Get(speedControl_)) speed->ui->onClick = [this] { CycleSpeed(); };
+  // The speed the player chose last, in this game or an earlier one.
+  front_.SetSpeed(scene.settings().GetInt(AppControls::kSpeedKey, 1));
   ShowSpeed();
 
   front_.onKeys = [this](const std::vector<Key>& keys) {
@@ -31,15 +33,7 @@ WindowGame::~WindowGame() {
 }
 
 int WindowGame::Run() {
-  const GameScene& game = session_.game();
-  Scene& scene = session_.scene();
-  return front_.Run(scene, [this, &scene, menu = game.mainMenu] {
-    // Back in the main menu, the next game starts at normal speed.
-    const GameObject* m = scene.Get(menu);
-    const bool inMenu = m && m->ActiveInHierarchy();
-    if (inMenu && !inMainMenu_ && front_.speed() != 1) SetSpeed(1);
-    inMainMenu_ = inMenu;
-  });
+  return front_.Run(session_.scene());
 }
 
 bool WindowGame::Press(const ControlTap& tap) {
@@ -65,7 +59,9 @@ void WindowGame::SetSpeed(int speed) {
   const int before = front_.speed();
   front_.SetSpeed(speed);
   ShowSpeed();
-  if (front_.speed() != before && onSpeedChanged) onSpeedChanged(front_.speed());
+  if (front_.speed() == before) return;
+  session_.scene().settings().SetInt(AppControls::kSpeedKey, front_.speed());
+  if (onSpeedChanged) onSpeedChanged(front_.speed());
 }
 
 void WindowGame::ShowSpeed() {

@@ -41,7 +41,8 @@ class WindowGame {
   bool PauseForBackground();
   // The next fast-forward speed: 1, 2, 3, then 1 again; the control shows it.
   void CycleSpeed();
-  // Sets the fast-forward speed (clamped to 1 … FrameClock::kMaxSpeed); the control shows it.
+  // Sets the fast-forward speed (clamped to 1 … FrameClock::kMaxSpeed); the control shows it and
+  // the profile keeps it for every later game.
   void SetSpeed(int speed);
   // Called with the new speed whenever the fast-forward speed changes.
   std::function<void(int speed)> onSpeedChanged;
@@ -55,7 +56,6 @@ class WindowGame {
   BattlefieldOverlay overlay_;
   std::vector<std::string> shop_;
   ObjectId speedControl_;
-  bool inMainMenu_ = true;
 };
 
 }  // namespace holdline

@@ -15,6 +15,8 @@ struct ScoreEntry {
   long long score = 0;
   int difficulty = 0;  // the difficulty level the score was made on
   int64_t time = 0;    // seconds since 1970-01-01 UTC
+  int64_t rank = 0;    // its place on a shared board; 0: its place in the list
+  std::string name;    // who made it, on a shared board; empty on the device's own
 };
 
 // One achievement as its screen lists it.
@@ -31,10 +33,15 @@ struct AchievementEntry {
 // thread from inside the back end's Show... operations.
 class GameServicesScreens {
  public:
-  // The scores of one leaderboard, best first; the screen lists as many as it has room for.
-  virtual void ShowLeaderboard(const std::vector<ScoreEntry>& best) = 0;
+  // The scores of one leaderboard, best first, under `title` (which says whose board it is); the
+  // screen lists as many as it has room for.
+  virtual void ShowLeaderboard(const std::string& title, const std::vector<ScoreEntry>& best) = 0;
   // Every achievement of the game, in the order the game's set-up lists them.
   virtual void ShowAchievements(const std::vector<AchievementEntry>& all) = 0;
+  // An achievement has just been unlocked (a short notice during play); nothing by default.
+  virtual void ShowUnlocked(const std::string& title) { (void)title; }
+  // Whether the leaderboard screen is open: a board that arrives late goes on it only then.
+  virtual bool LeaderboardOpen() const = 0;
 
  protected:
   ~GameServicesScreens() = default;

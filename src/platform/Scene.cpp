@@ -763,6 +763,7 @@ void Scene::RunFrame(const FrameInput& in) {
 
   // 6. End of frame.
   FlushDestruction();
+  if (onFrameEnd) onFrameEnd();
 }
 
 }  // namespace holdline

@@ -146,6 +146,9 @@ class Scene {
   std::function<void(uint64_t frame, const FrameInput& input)> onInput;
   // Called in the drawing phase of every frame (the window's front end draws here).
   std::function<void()> onDraw;
+  // Called last in every frame, after the end-of-frame flush: the scene is as the next frame will
+  // find it, so what is taken here (a recording's result) matches a replay that stops here.
+  std::function<void()> onFrameEnd;
   // Runs pending creation steps and first activations now (the engine does it before each phase).
   void RunPending();
 

@@ -127,11 +127,14 @@ void BuildMenus(const UiMaker& ui, AudioController& audio) {
   DifficultyToggles(ui, main.id(), {0.0f, 10.0f}, difficultyToggles);
   ui.Button("HighScore", main.id(), Centred({0.0f, -120.0f}, {300.0f, 64.0f}), "High scores",
             [](GameController& g) { g.ClickHighScore(); });
-  ui.Button("Achievements", main.id(), Centred({0.0f, -200.0f}, {300.0f, 64.0f}), "Achievements",
+  ui.Button("Achievements", main.id(), Centred({0.0f, -195.0f}, {300.0f, 64.0f}), "Achievements",
             [](GameController& g) { g.ClickAchievements(); });
-  ui.Button("Quit", main.id(), Centred({0.0f, -280.0f}, {300.0f, 64.0f}), "Quit",
+  // Its screen is made with the other guides; it opens that screen.
+  ui.Button("HowToPlay", main.id(), Centred({0.0f, -270.0f}, {300.0f, 64.0f}), "How to play",
+            [](GameController&) {});
+  ui.Button("Quit", main.id(), Centred({0.0f, -345.0f}, {300.0f, 64.0f}), "Quit",
             [](GameController& g) { g.QuitGame(); });
-  SoundToggles(ui, audio, main.id(), {0.0f, -370.0f}, "Sounds", "Music", &AudioController::toggleSound,
+  SoundToggles(ui, audio, main.id(), {0.0f, -422.0f}, "Sounds", "Music", &AudioController::toggleSound,
                &AudioController::toggleMusic);
   game.mainMenu = main;
 

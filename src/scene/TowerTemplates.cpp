@@ -178,6 +178,10 @@ ObjectId TowerTemplate(Scene& scene, const TowerKind& kind, const BulletKind* bu
   t.towerName = kind.towerName;
   t.description = kind.description;
   root.sprite = PictureSprite(pictures.base, art::kTowerSize, "Tower");
+  t.hits = kind.HitsGround() ? (kind.HitsAir() ? "Hits ground and air" : "Hits ground only")
+                             : (kind.HitsAir() ? "Hits air only"
+                                : kind.boost   ? "Boosts towers in range"
+                                               : "");
   t.icon = PictureSprite(pictures.icon, kind.look.size, "Hud");
   t.maxLevel = kind.maxLevel;
   t.costs = kind.costs;

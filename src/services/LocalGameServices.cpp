@@ -54,7 +54,7 @@ bool LocalGameServices::LoadScores() {
   if (!select.Valid()) return false;
   Step step;
   while ((step = select.Step()) == Step::kRow) {
-    ScoreEntry entry{select.ColumnInt64(1), ClampToInt(select.ColumnInt64(2)), select.ColumnInt64(3)};
+    ScoreEntry entry{select.ColumnInt64(1), ClampToInt(select.ColumnInt64(2)), select.ColumnInt64(3), 0, {}};
     scores_[select.ColumnText(0)].push_back(entry);
   }
   // Best first; equal scores keep the order they were made in.
@@ -105,7 +105,7 @@ void LocalGameServices::ReportScore(long long score, const std::string& leaderbo
   if (!signedIn_) return Answer(std::move(done), false, "score refused: nobody is signed in");
   if (!gps_.IsLeaderboard(leaderboard))
     return Answer(std::move(done), false, "score refused: unknown leaderboard " + leaderboard);
-  const ScoreEntry entry{score, difficulty, Clock()};
+  const ScoreEntry entry{score, difficulty, Clock(), 0, {}};
   if (db_) {
     Database::Transaction transaction(*db_);
     Database::Statement insert =
@@ -156,6 +156,7 @@ void LocalGameServices::IncrementAchievement(const std::string& id, int steps,
     state.time = Clock();
   }
   if (!Store(id, state)) return Answer(std::move(done), false, "increment of " + id + " not written");
+  if (state.unlocked && screens_) screens_->ShowUnlocked(known->title);
   Answer(std::move(done), true);
 }
 
@@ -177,11 +178,12 @@ void LocalGameServices::ReportProgress(const std::string& id, double progress,
   if (next.unlocked == state.unlocked && next.steps == state.steps) return Answer(std::move(done), true);
   if (next.unlocked) next.time = Clock();
   if (!Store(id, next)) return Answer(std::move(done), false, "progress of " + id + " not written");
+  if (next.unlocked && !state.unlocked && screens_) screens_->ShowUnlocked(known->title);
   Answer(std::move(done), true);
 }
 
 void LocalGameServices::ShowLeaderboard(const std::string& leaderboard) {
-  if (screens_) screens_->ShowLeaderboard(Scores(leaderboard));
+  if (screens_) screens_->ShowLeaderboard(kLocalBoardTitle, Scores(leaderboard));
 }
 
 void LocalGameServices::ShowAchievements() {

@@ -26,6 +26,9 @@ class Log;
 
 class LocalGameServices : public GameServices {
  public:
+  // The leaderboard screen's title for the device's own scores.
+  static constexpr const char* kLocalBoardTitle = "High scores on this device";
+
   struct Options {
     // The wall clock, in seconds since 1970-01-01 UTC, for the time of scores and unlocks. The app
     // hands it in: game code never reads the wall clock. Empty: every time is 0.

@@ -64,6 +64,13 @@ TEST_F(AudioOutputTest, AClipThatEndedInTheModelIsNotCutAndSourcesPlayAtOnce) {
   AudioOutput out(scene.log(), synth);
   SoundSource& a = Source("build");
   SoundSource& b = Source("sell");
+  // Both clips are made once first: on a loaded machine under the sanitizers making the second one
+  // can outlast the first one's sound, which is not what this test is about.
+  a.Play();
+  b.Play();
+  out.Sync(scene);
+  a.Stop();
+  b.Stop();
   out.Sync(scene);
   a.Play();
   b.Play();

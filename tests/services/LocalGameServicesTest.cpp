@@ -313,10 +313,15 @@ TEST_F(LocalServicesTest, ValuesEditedOutsideTheGameAreBroughtIntoRange) {
 
 TEST_F(LocalServicesTest, TheScreensListEveryScoreAndEveryAchievementThroughTheLinkedPanels) {
   struct Screens : GameServicesScreens {
+    std::string title;
     std::vector<ScoreEntry> scores;
     std::vector<AchievementEntry> achievements;
-    void ShowLeaderboard(const std::vector<ScoreEntry>& best) override { scores = best; }
+    void ShowLeaderboard(const std::string& heading, const std::vector<ScoreEntry>& best) override {
+      title = heading;
+      scores = best;
+    }
     void ShowAchievements(const std::vector<AchievementEntry>& all) override { achievements = all; }
+    bool LeaderboardOpen() const override { return true; }
   } screens;
   SignIn();
   services->ShowLeaderboard("lead");  // no screens linked: nothing happens
@@ -326,6 +331,7 @@ TEST_F(LocalServicesTest, TheScreensListEveryScoreAndEveryAchievementThroughTheL
   services->ShowAchievements();
   ASSERT_EQ(screens.scores.size(), 3u);
   EXPECT_EQ(screens.scores[0].score, 50);
+  EXPECT_EQ(screens.title, LocalGameServices::kLocalBoardTitle);
   EXPECT_EQ(screens.achievements.size(), TestGps().achievements.size());
   EXPECT_EQ(screens.achievements[0].title, "1000 points");
   EXPECT_EQ(screens.achievements[0].total, 1000);

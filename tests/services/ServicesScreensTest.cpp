@@ -85,7 +85,7 @@ TEST_F(ScreensTest, TheAchievementsScreenShowsEachAchievementWithItsProgress) {
   EXPECT_EQ(ServicesScreens::AchievementRow({"a", "Top for all", 1000, 1000, true, 0}),
             "Top for all: unlocked (1000 / 1000)");
   // A time edited far outside the calendar still gives a date.
-  EXPECT_EQ(ServicesScreens::ScoreRow(1, {5, 1, -99}), "1.  5  normal  1970-01-01");
+  EXPECT_EQ(ServicesScreens::ScoreRow(1, {5, 1, -99, 0, {}}), "1.  5  normal  1970-01-01");
 }
 
 TEST_F(ScreensTest, TheScreensLeaveTheClientWhenTheyGo) {
