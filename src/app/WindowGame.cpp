@@ -9,7 +9,7 @@
 namespace holdline {
 
 WindowGame::WindowGame(GameSession& session, FrontEnd& front)
-    : session_(session), front_(front), routes_(session.scene()), shop_(session.level().shop) {
+    : session_(session), front_(front), overlay_(session.scene()), shop_(session.level().shop) {
   Scene& scene = session_.scene();
   for (ObjectId id : scene.Objects())
     if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == kSpeedControl) speedControl_ = id;
@@ -23,7 +23,7 @@ WindowGame::WindowGame(GameSession& session, FrontEnd& front)
     for (Key key : keys) Shortcut(key);
   };
   front_.onBackground = [this] { PauseForBackground(); };
-  front_.overlay = [this] { return routes_.Paths(); };
+  front_.overlay = [this] { return overlay_.Make(); };
 }
 
 WindowGame::~WindowGame() {

@@ -15,7 +15,7 @@
 #include "platform/sdl/FrontEnd.h"
 #include "replay/AppControls.h"
 #include "session/GameSession.h"
-#include "view/RouteOverlay.h"
+#include "view/BattlefieldOverlay.h"
 
 namespace holdline {
 
@@ -53,7 +53,7 @@ class WindowGame {
 
   GameSession& session_;
   FrontEnd& front_;
-  RouteOverlay routes_;
+  BattlefieldOverlay overlay_;
   std::vector<std::string> shop_;
   ObjectId speedControl_;
 };

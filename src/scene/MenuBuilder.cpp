@@ -26,7 +26,8 @@ void DifficultyToggles(const UiMaker& ui, ObjectId panel, Vec2 offset, std::vect
                           Centred({static_cast<float>(i - 1) * 160.0f, 0.0f}, {150.0f, 56.0f}));
     t.ui->text = labels[i];
     t.ui->fontSize = 22.0f;
-    t.ui->color = kButtonColor;
+    t.ui->color = kToggleColor;
+    t.ui->textColor = kLightText;
     t.ui->group = group.id();
     t.ui->SetIsOnWithoutNotify(i == 1);
     toggles.push_back(t.id());
@@ -68,7 +69,8 @@ void SoundToggles(const UiMaker& ui, AudioController& audio, ObjectId panel, Vec
               Centred({offset.x + static_cast<float>(i * 2 - 1) * 80.0f, offset.y}, {150.0f, 56.0f}));
     t.ui->text = switches[i].label;
     t.ui->fontSize = 22.0f;
-    t.ui->color = kButtonColor;
+    t.ui->color = kToggleColor;
+    t.ui->textColor = kLightText;
     audio.*switches[i].field = t;
     t.ui->onValueChanged = [owner = Ref<AudioController>(audio), flip = switches[i].flip](bool) {
       if (AudioController* a = owner.Get()) (a->*flip)();

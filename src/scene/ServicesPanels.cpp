@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
 #include "scene/BuildHelpers.h"
+#include "scene/GameArt.h"
 #include "services/ServicesScreens.h"
 
 namespace holdline {
@@ -35,7 +36,9 @@ GameObject& ServicesPanel(const UiMaker& ui, ServicesScreens& screens, const cha
   GameObject& button = ui.Ui(closeName, UiKind::kButton, p.id(),
                              Anchored({0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 60.0f}, {300.0f, 72.0f}));
   button.ui->text = "Close";
-  button.ui->color = kButtonColor;
+  button.ui->image = art::Button(ui.scene(), {300.0f, 72.0f}, false);
+  button.ui->color = Color::White();
+  button.ui->textColor = kLightText;
   button.ui->onClick = [owner = Ref<ServicesScreens>(screens), close] {
     if (ServicesScreens* s = owner.Get()) (s->*close)();
   };

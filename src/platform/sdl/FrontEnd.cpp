@@ -96,7 +96,7 @@ int FrontEnd::Run(Scene& scene, std::function<void()> perFrame) {
     }
     // A frame like the one on the screen is neither drawn nor presented: a menu or the pause
     // costs next to nothing, on a phone's battery too.
-    if (drawer_->Compose(scene, overlay ? overlay() : std::vector<OverlayPath>{}) || stale) {
+    if (drawer_->Compose(scene, overlay ? overlay() : Overlay{}) || stale) {
       drawer_->Render();
       SDL_RenderPresent(&window_->renderer());
       ++drawn_;
