@@ -20,7 +20,7 @@
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/OffscreenCanvas.h"
 #include "platform/sdl/SceneDrawer.h"
-#include "view/RouteOverlay.h"
+#include "view/BattlefieldOverlay.h"
 
 namespace holdline {
 namespace {
@@ -41,13 +41,12 @@ void Draw(benchmark::State& state) {
   }
   ArtLibrary art;
   SceneDrawer drawer(canvas->renderer(), *fonts, art, world.scene().log());
-  RouteOverlay routes(world.scene());
+  BattlefieldOverlay overlay(world.scene());
   // The simulation runs between the drawn frames, outside the measured time.
   for (auto _ : state) {
     world.Frame();
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<OverlayPath> overlay = routes.Paths();
-    drawer.Draw(world.scene(), overlay);
+    drawer.Draw(world.scene(), overlay.Make());
     SDL_RenderFlush(&canvas->renderer());
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }

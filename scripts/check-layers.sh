@@ -9,6 +9,7 @@ game="game enemies towers construction camera audio services"
 declare -A may=(
   [platform]="platform"
   [platform/sdl]="platform platform/sdl"
+  [platform/http]="platform platform/http"
   [pathfinding]="platform pathfinding"
   [level]="platform level"
   [scene]="platform pathfinding $game level scene"
@@ -17,7 +18,8 @@ declare -A may=(
   [automation]="platform platform/sdl pathfinding $game level scene session view automation"
   [bots]="platform platform/sdl pathfinding $game level scene session view automation bots"
   [replay]="platform platform/sdl pathfinding $game level scene session view automation replay"
-  [app]="platform platform/sdl pathfinding $game level scene session view automation bots replay app"
+  [server]="platform platform/sdl pathfinding $game level scene session view automation replay server"
+  [app]="platform platform/sdl platform/http pathfinding $game level scene session view automation bots replay server app"
 )
 for dir in $game; do may[$dir]="platform pathfinding $game"; done
 
@@ -31,6 +33,6 @@ while IFS= read -r file; do
     case "$allowed" in *" $target "*) ;; *)
       echo "check-layers: src/$file includes \"$included\": $dir may not include $target" >&2; bad=1 ;;
     esac
-  done < <(sed -n 's/^#include "\([a-z]*\(\/sdl\)\{0,1\}\/[A-Za-z0-9_]*\.h\)".*/\1/p' "$file")
+  done < <(sed -n 's/^#include "\([a-z]*\(\/sdl\|\/http\)\{0,1\}\/[A-Za-z0-9_]*\.h\)".*/\1/p' "$file")
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
 exit $bad

@@ -8,6 +8,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core xvfb
   libgl1-mesa-dri  # OpenGL on the virtual display, for the test of texts drawn by the GPU renderer
   clang libclang-rt-dev  # the fuzz targets: clang with libFuzzer and the sanitizer runtimes
+  libcpp-httplib-dev libsodium-dev libpq-dev  # holdline serve: HTTP, token hashes, PostgreSQL
+  postgresql  # the score store's PostgreSQL tests start a throw-away cluster
+  curl  # the README's demo of holdline serve
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,8 +5,9 @@ Usage: scripts/make-screenshots.py PATH/TO/holdline OUTPUT_DIR
 
 A simple player builds a serpentine maze of guns across the construction zone, with anti-air guns
 in the middle of its walls for the flyers, and upgrades its towers with the money that comes in. It
-takes pictures of the main menu, the finished maze with the zone open (and the enemies' route),
-towers firing at walking enemies, a selected tower's panel and the win panel. The game is a pure function of the seed and the commands, so the
+takes pictures, 1080 x 1920 (a phone's screen at twice the logical size), of the main menu, the
+finished maze with the zone open (the building grid and the enemies' route), the battle in the
+maze with its effects, a wave of flyers, a selected tower's panel and the win panel. The game is a pure function of the seed and the commands, so the
 pictures come out the same on every run.
 """
 import json
@@ -56,7 +57,13 @@ class Game:
         return self.must(cmd="state")
 
     def shot(self, path):
-        self.must(cmd="screenshot", file=path)
+        # The view tells effects from what changed between two looks: one look two frames
+        # before the picture lets the shots' flashes and the bursts of the moment show.
+        warm = path + ".warm.png"
+        self.must(cmd="screenshot", file=warm, scale=0.1)
+        os.remove(warm)
+        self.must(cmd="frames", count=2)
+        self.must(cmd="screenshot", file=path, scale=2)
         print("wrote", path)
 
     def close(self):
@@ -147,9 +154,13 @@ def main():
         if state["zoneShown"] or game.state()["zoneShown"]:
             game.send(cmd="tap", x=-3, y=9)
         state = game.state()
-        if "towers-firing" not in took and state["wave"] >= 8 and len(state["bullets"]) >= 5 and len(state["enemies"]) >= 8:
-            game.shot(os.path.join(out, "towers-firing.png"))
-            took.add("towers-firing")
+        if "battle" not in took and state["wave"] >= 7 and len(state["bullets"]) >= 6 and len(state["enemies"]) >= 9:
+            game.shot(os.path.join(out, "battle.png"))
+            took.add("battle")
+        flyers = [e for e in state["enemies"] if e["air"] and 1 < e["y"] < 12]
+        if "flyers" not in took and state["wave"] in (9, 14, 18) and len(flyers) >= 5 and state["bullets"]:
+            game.shot(os.path.join(out, "flyers.png"))
+            took.add("flyers")
         if "selection" not in took and state["wave"] >= 9 and state["towers"]:
             t = max(state["towers"], key=lambda t: (t["level"] < 4, t["level"], t["y"]))
             game.send(cmd="tap", x=t["x"], y=t["y"])
@@ -165,7 +176,7 @@ def main():
         game.shot(os.path.join(out, "game-over.png"))
     print("won" if state["shown"]["winMenu"] else "lost", "with score", state["score"], "and",
           state["lives"], "lives at wave", state["wave"] + 1)
-    missing = sorted({"maze", "towers-firing", "selection"} - took)
+    missing = sorted({"maze", "battle", "flyers", "selection"} - took)
     if missing:
         print("no moment for", ", ".join(missing), file=sys.stderr)
     game.close()

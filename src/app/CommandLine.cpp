@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/PageLoop.h"
+#include "app/RecordedSimulatedGame.h"
 #include "app/WindowPlay.h"
 #include "automation/ScriptRunner.h"
 #include "automation/Snapshot.h"
@@ -15,6 +16,9 @@
 #include "platform/sdl/UserDataFolder.h"
 #include "replay/RecordedGame.h"
 #include "replay/ReplayCommands.h"
+#if !defined(__EMSCRIPTEN__)
+#include "server/ServeCommand.h"
+#endif
 #include "session/GameSession.h"
 #include "view/ScreenshotWriter.h"
 
@@ -114,6 +118,11 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
                  "Profile directory holding profile.db (default: the user's data folder; a fresh "
                  "temporary one with --screenshot)")
       ->type_name("DIR");
+  std::string services;
+  app.add_option("--services", services,
+                 "Report scores to the online leaderboard at URL (`holdline serve`), with each game's "
+                 "replay; kept in the profile for later runs; \"local\": the device's own again")
+      ->type_name("URL");
   std::string screenshotFile;
   double screenshotAfter = 0.0;
   CLI::Option* screenshotOption =
@@ -155,6 +164,10 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
       ->add_option("--profile", profile,
                    "Profile directory holding profile.db (default: a fresh temporary one)")
       ->type_name("DIR");
+  script
+      ->add_option("--services", services,
+                   "Report scores to the online leaderboard at URL (as before `script`)")
+      ->type_name("URL");
   script->add_option("--platform", platform, "Platform the game believes it runs on")
       ->check(CLI::IsMember({"desktop", "android"}))
       ->capture_default_str();
@@ -166,6 +179,10 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
 #endif
   SimulateCommand simulate(app);
   ReplayCommands replays(app);
+#if !defined(__EMSCRIPTEN__)
+  // A page fetches from a leaderboard server; it is none.
+  ServeCommand serve(app);
+#endif
 
   try {
     app.parse(argc, argv);
@@ -183,8 +200,20 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
 #if defined(__EMSCRIPTEN__)
   if (benchPage) return RunPageBench(err);
 #endif
-  if (simulate.Parsed()) return simulate.Run(levelFile, out, err);
+  if (simulate.Parsed()) {
+    if (simulate.Services().empty()) return simulate.Run(levelFile, out, err);
+    std::string error;
+    SimulatedGameStart online = RecordedSimulatedGame::Starter(simulate.Services(), version, error);
+    if (!online) {
+      err << "holdline: --services: " << error << '\n';
+      return kExitBadInput;
+    }
+    return simulate.Run(levelFile, out, err, std::move(online));
+  }
   if (replays.Parsed()) return replays.Run(levelFile, version, out, err);
+#if !defined(__EMSCRIPTEN__)
+  if (serve.Parsed()) return serve.Run(levelFile, version, out, err);
+#endif
 
   if (script->parsed()) {
     RecordedGame::Options options;
@@ -193,12 +222,16 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
     options.session.seed = seed;
     if (script->count("--profile")) options.session.profileDir = profile;
     options.session.platform = platform == "android" ? PlatformKind::kAndroid : PlatformKind::kDesktop;
+    options.session.services = services;
+    options.session.openTransport = OpenServicesTransport;
     return RunScript(options, in, out, err);
   }
 
   SessionOptions options;
   options.levelFile = levelFile;
   if (app.count("--profile")) options.profileDir = windowProfile;
+  options.services = services;
+  options.openTransport = OpenServicesTransport;
   if (screenshotOption->count()) return RunScreenshot(options, screenshotFile, screenshotAfter, err);
   RecordedGame::Options window;
   window.session = options;

@@ -9,19 +9,21 @@
 namespace holdline {
 
 WindowGame::WindowGame(GameSession& session, FrontEnd& front)
-    : session_(session), front_(front), routes_(session.scene()), shop_(session.level().shop) {
+    : session_(session), front_(front), overlay_(session.scene()), shop_(session.level().shop) {
   Scene& scene = session_.scene();
   for (ObjectId id : scene.Objects())
     if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == kSpeedControl) speedControl_ = id;
   if (!speedControl_) speedControl_ = AppControls::MakeSpeedControl(scene);
   if (GameObject* speed = scene.Get(speedControl_)) speed->ui->onClick = [this] { CycleSpeed(); };
+  // The speed the player chose last, in this game or an earlier one.
+  front_.SetSpeed(scene.settings().GetInt(AppControls::kSpeedKey, 1));
   ShowSpeed();
 
   front_.onKeys = [this](const std::vector<Key>& keys) {
     for (Key key : keys) Shortcut(key);
   };
   front_.onBackground = [this] { PauseForBackground(); };
-  front_.overlay = [this] { return routes_.Paths(); };
+  front_.overlay = [this] { return overlay_.Make(); };
 }
 
 WindowGame::~WindowGame() {
@@ -39,15 +41,7 @@ int WindowGame::Run() {
 }
 
 void WindowGame::Begin() {
-  const GameScene& game = session_.game();
-  Scene& scene = session_.scene();
-  front_.Begin(scene, [this, &scene, menu = game.mainMenu] {
-    // Back in the main menu, the next game starts at normal speed.
-    const GameObject* m = scene.Get(menu);
-    const bool inMenu = m && m->ActiveInHierarchy();
-    if (inMenu && !inMainMenu_ && front_.speed() != 1) SetSpeed(1);
-    inMainMenu_ = inMenu;
-  });
+  front_.Begin(session_.scene());
 }
 
 bool WindowGame::Press(const ControlTap& tap) {
@@ -73,7 +67,9 @@ void WindowGame::SetSpeed(int speed) {
   const int before = front_.speed();
   front_.SetSpeed(speed);
   ShowSpeed();
-  if (front_.speed() != before && onSpeedChanged) onSpeedChanged(front_.speed());
+  if (front_.speed() == before) return;
+  session_.scene().settings().SetInt(AppControls::kSpeedKey, front_.speed());
+  if (onSpeedChanged) onSpeedChanged(front_.speed());
 }
 
 void WindowGame::ShowSpeed() {

@@ -15,7 +15,7 @@
 #include "platform/sdl/FrontEnd.h"
 #include "replay/AppControls.h"
 #include "session/GameSession.h"
-#include "view/RouteOverlay.h"
+#include "view/BattlefieldOverlay.h"
 
 namespace holdline {
 
@@ -44,7 +44,8 @@ class WindowGame {
   bool PauseForBackground();
   // The next fast-forward speed: 1, 2, 3, then 1 again; the control shows it.
   void CycleSpeed();
-  // Sets the fast-forward speed (clamped to 1 … FrameClock::kMaxSpeed); the control shows it.
+  // Sets the fast-forward speed (clamped to 1 … FrameClock::kMaxSpeed); the control shows it and
+  // the profile keeps it for every later game.
   void SetSpeed(int speed);
   // Called with the new speed whenever the fast-forward speed changes.
   std::function<void(int speed)> onSpeedChanged;
@@ -55,10 +56,9 @@ class WindowGame {
 
   GameSession& session_;
   FrontEnd& front_;
-  RouteOverlay routes_;
+  BattlefieldOverlay overlay_;
   std::vector<std::string> shop_;
   ObjectId speedControl_;
-  bool inMainMenu_ = true;
 };
 
 }  // namespace holdline

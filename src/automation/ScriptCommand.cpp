@@ -17,7 +17,7 @@ using Kind = ScriptCommand::Kind;
 struct CommandSpec {
   std::string_view name;
   Kind kind;
-  std::array<std::string_view, 3> fields;  // empty names pad the list
+  std::array<std::string_view, 3> fields;  // empty names pad the list; "?name" may be left out
 };
 
 constexpr std::array<CommandSpec, 13> kCommands{{
@@ -32,7 +32,7 @@ constexpr std::array<CommandSpec, 13> kCommands{{
     {"log", Kind::kLog, {}},
     {"path", Kind::kPath, {"from", "to"}},
     {"quit", Kind::kQuit, {}},
-    {"screenshot", Kind::kScreenshot, {"file"}},
+    {"screenshot", Kind::kScreenshot, {"file", "?scale"}},
     {"save-replay", Kind::kSaveReplay, {"file"}},
 }};
 
@@ -63,6 +63,7 @@ class FieldReader {
     if (name == "to") return Point(name, value, command_.to);
     if (name == "key") return Key(value);
     if (name == "paused") return Paused(value);
+    if (name == "scale") return Scale(value);
     return std::string(name) + ": not a field of any command";
   }
 
@@ -125,6 +126,14 @@ class FieldReader {
     return {};
   }
 
+  std::string Scale(const Json& value) {
+    const std::string want = "scale: want a number from 0.1 to 4";
+    if (!value.is_number()) return want + ", got " + TypeName(value);
+    const double s = value.get<double>();
+    if (!std::isfinite(s) || s < 0.1 || s > 4.0) return want + ", got " + value.dump();
+    command_.scale = static_cast<float>(s);
+    return {};
+  }
   std::string Paused(const Json& value) {
     if (!value.is_boolean()) return "paused: want true or false, got " + TypeName(value);
     command_.paused = value.get<bool>();
@@ -172,7 +181,7 @@ ScriptCommandResult Parse(std::string_view line) {
   auto takes = [&](std::string_view key) {
     if (key == "cmd") return true;
     for (std::string_view f : setup->fields)
-      if (!f.empty() && f == key) return true;
+      if (!f.empty() && (f == key || (f.front() == '?' && f.substr(1) == key))) return true;
     return false;
   };
   for (const auto& [key, value] : object.items())
@@ -180,7 +189,10 @@ ScriptCommandResult Parse(std::string_view line) {
   FieldReader reader(object, command);
   for (std::string_view f : setup->fields) {
     if (f.empty()) continue;
-    if (!object.contains(std::string(f)))
+    if (f.front() == '?') {
+      f.remove_prefix(1);
+      if (!object.contains(std::string(f))) continue;
+    } else if (!object.contains(std::string(f)))
       return {std::nullopt, "missing field \"" + std::string(f) + "\" for " + name};
     if (std::string problem = reader.Read(f); !problem.empty()) return {std::nullopt, problem};
   }

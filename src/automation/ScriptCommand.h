@@ -43,6 +43,7 @@ struct ScriptCommand {
   Kind kind = Kind::kState;
   double seconds = 0.0;  // advance, drag
   int64_t count = 0;     // frames
+  float scale = 1.0f;    // screenshot: times the logical screen's size
   std::string control;   // press
   Vec2 point;            // tap
   Vec2 from;             // drag, path

@@ -130,7 +130,7 @@ Json ScriptRunner::Execute(const ScriptCommand& c) {
       ended_ = true;
       return Ok();
     case Kind::kScreenshot:
-      return TakeScreenshot(c.file);
+      return TakeScreenshot(c.file, c.scale);
     case Kind::kSaveReplay: {
       if (!saveReplay) return Error("this session keeps no replay");
       std::string error;
@@ -227,10 +227,10 @@ Json ScriptRunner::Path(Vec2 from, Vec2 to) {
   return reply;
 }
 
-Json ScriptRunner::TakeScreenshot(const std::string& file) {
+Json ScriptRunner::TakeScreenshot(const std::string& file, float scale) {
   if (!screenshots_) screenshots_ = std::make_unique<ScreenshotWriter>(scene_);
   std::string error;
-  if (!screenshots_->Write(file, error)) return Error(error);
+  if (!screenshots_->Write(file, error, scale)) return Error(error);
   return Ok();
 }
 

@@ -55,7 +55,7 @@ class ScriptRunner {
   Json Drag(Vec2 from, Vec2 to, double seconds);
   Json OneFrame(const FrameInput& input);
   Json Path(Vec2 from, Vec2 to);
-  Json TakeScreenshot(const std::string& file);
+  Json TakeScreenshot(const std::string& file, float scale);
   // Runs one frame; false (and nothing run) once the game has asked to quit.
   bool Frame(const FrameInput& input);
   // Whether a finger can touch this screen point (edges included).

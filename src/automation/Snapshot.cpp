@@ -4,11 +4,15 @@
 #include <cstdlib>
 
 #include "audio/AudioController.h"
+#include "construction/PlacementGhost.h"
 #include "construction/TowerButton.h"
 #include "construction/ZoneMarkerController.h"
 #include "enemies/EnemyController.h"
+#include "game/FirstGameHint.h"
 #include "game/FloatingText.h"
 #include "game/GameController.h"
+#include "game/GameSummary.h"
+#include "game/WaveGuide.h"
 #include "level/JsonParser.h"
 #include "level/LevelData.h"
 #include "pathfinding/PathFinder.h"
@@ -17,6 +21,7 @@
 #include "services/ServicesScreens.h"
 #include "towers/BulletController.h"
 #include "towers/LockOnTarget.h"
+#include "towers/SelectionPanel.h"
 #include "towers/TowerController.h"
 
 namespace holdline {
@@ -30,7 +35,7 @@ constexpr const char* kTexts[] = {
     "cost",       "damage",        "range",        "fireRate",    "towerName",
     "costUp",     "damageUp",      "rangeUp",      "fireRateUp",  "costUpPlus",
     "damagePlus", "rangePlus",     "fireRatePlus", "towerNameUp", "description",
-    "sell",       "buffValue"};
+    "sell",       "buffValue",     "hits"};
 constexpr const char* kShown[] = {"mainMenu",      "pauseMenu",       "gameOverMenu",
                                   "winMenu",       "startButton",     "attackDirection",
                                   "upgradeMenu",   "upgradingMenu",   "characteristicsMenu",
@@ -64,6 +69,8 @@ Json Skeleton() {
   s["spawn"] = {0, 0};
   s["target"] = {0, 0};
   s["solid"] = Json::array();
+  s["guide"] = {{"card", nullptr},         {"banner", nullptr}, {"ghost", nullptr},  {"summary", nullptr},
+                {"selectionBar", nullptr}, {"hint", nullptr},   {"howToPlay", false}};
   return s;
 }
 
@@ -120,6 +127,7 @@ Json Snapshot::Take() {
   Audio(s);
   Services(s, game);
   Map(s);
+  Guide(s, game);
   return s;
 }
 
@@ -232,6 +240,7 @@ void Snapshot::Construction(Json& s, const GameController* game) {
              {"range", &G::rangeText},
              {"fireRate", &G::fireRateText},
              {"towerName", &G::towerNameText},
+             {"hits", &G::hitsText},
              {"description", &G::descriptionText}});
   ReadShown(s["shown"], *game,
             {{"characteristicsMenu", &G::characteristicsMenu}, {"blockingText", &G::blockingText}});
@@ -418,6 +427,48 @@ void Snapshot::Map(Json& s) {
       if (scene_.physics().AnyAtPoint(centre, solid)) cells.push_back({x, y});
     }
   s["solid"] = std::move(cells);
+}
+
+}  // namespace holdline
+
+namespace holdline {
+
+void Snapshot::Guide(Json& s, const GameController* game) {
+  if (!game) return;
+  Json& out = s["guide"];
+  const GameObject& o = game->object();
+  if (const WaveGuide* guide = o.Get<WaveGuide>()) {
+    if (guide->CardWave() >= 0)
+      out["card"] = {{"wave", guide->CardWave() + 1}, {"text", TextOf(guide->card)}};
+    // Only the warnings: a toast answers the game services, which a re-simulation keeps muted.
+    if (!guide->Warning().empty()) out["banner"] = guide->Warning();
+  }
+  if (const PlacementGhost* ghost = o.Get<PlacementGhost>(); ghost && ghost->Cell() && ghost->Kind()) {
+    const TowerController& kind = *ghost->Kind();
+    out["ghost"] = {{"x", JsonFloat(ghost->Cell()->x)},
+                    {"y", JsonFloat(ghost->Cell()->y)},
+                    {"tower", kind.towerName},
+                    {"range", kind.ranges.empty() ? Json(0) : JsonFloat(kind.ranges.front())}};
+  }
+  if (const GameSummary* summary = o.Get<GameSummary>();
+      summary && (Shown(game->gameOverMenu) || Shown(game->winMenu))) {
+    const SummaryCounts& c = summary->Counts();
+    out["summary"] = {{"wave", c.wave},
+                      {"killed", c.killed},
+                      {"leaked", c.leaked},
+                      {"earned", c.earned},
+                      {"spent", c.spent},
+                      {"built", c.built},
+                      {"sold", c.sold},
+                      {"damage", c.damage},
+                      {"seconds", JsonFloat(c.seconds)},
+                      {"text", TextOf(summary->gameOverText)}};
+  }
+  if (const FirstGameHint* hint = o.Get<FirstGameHint>(); hint && Shown(hint->text))
+    if (const GameObject* line = hint->text->FindChild("firstHintText")) out["hint"] = line->ui->text;
+  if (const GameObject* howToPlay = Control("howToPlay")) out["howToPlay"] = Shown(*howToPlay);
+  if (const SelectionPanel* panel = o.Get<SelectionPanel>(); panel && Shown(panel->bar))
+    out["selectionBar"] = TextOf(panel->bar);
 }
 
 }  // namespace holdline

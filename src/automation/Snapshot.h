@@ -57,6 +57,9 @@ class Snapshot {
   void Audio(Json& s);
   void Services(Json& s, const GameController* game);
   void Map(Json& s);
+  // What tells the player what is coming and what happened: the wave card and banner, the
+  // placement ghost, the end-of-game summary, the folded selection bar.
+  void Guide(Json& s, const GameController* game);
 
   // The UI control of that name that is shown, else the first one made; null if none.
   const GameObject* Control(std::string_view name) const;

@@ -35,9 +35,16 @@ SimulateCommand::SimulateCommand(CLI::App& app) {
       ->check(CLI::IsMember({"easy", "normal", "hard", "0", "1", "2"}))
       ->type_name("D")
       ->capture_default_str();
+  command_
+      ->add_option("--services", services_,
+                   "Submit each game's score, with its replay, to the online leaderboard at URL "
+                   "(`holdline serve`); the game's line then tells what the server answered")
+      ->type_name("URL");
 }
 
-int SimulateCommand::Run(const std::optional<std::string>& levelFile, std::ostream& out, std::ostream& err) {
+int SimulateCommand::Run(const std::optional<std::string>& levelFile, std::ostream& out, std::ostream& err,
+                         SimulatedGameStart startGame) {
+  options_.startGame = std::move(startGame);
   options_.levelFile = command_->count("--level") ? std::optional<std::string>(level_) : levelFile;
   for (int d = 0; d < 3; ++d)
     if (difficulty_ == Simulator::kDifficulties[d] || difficulty_ == std::to_string(d))

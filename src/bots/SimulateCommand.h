@@ -18,10 +18,13 @@ class SimulateCommand {
 
   // Whether the command line chose `simulate`.
   bool Parsed() const { return command_->parsed(); }
-  // Runs the games; `levelFile` is a --level given before the subcommand, used when the
-  // subcommand has none. Lines to `out`, messages to `err`; returns the exit status (2 for a
-  // refused level).
-  int Run(const std::optional<std::string>& levelFile, std::ostream& out, std::ostream& err);
+  // The online leaderboard --services names, or empty.
+  const std::string& Services() const { return services_; }
+  // Runs the games, each started by `startGame` when given; `levelFile` is a --level given before
+  // the subcommand, used when the subcommand has none. Lines to `out`, messages to `err`; returns
+  // the exit status (2 for a refused level).
+  int Run(const std::optional<std::string>& levelFile, std::ostream& out, std::ostream& err,
+          SimulatedGameStart startGame = {});
 
  private:
   CLI::App* command_ = nullptr;
@@ -29,6 +32,7 @@ class SimulateCommand {
   std::string level_;
   std::string seed_ = "1";
   std::string difficulty_ = "normal";
+  std::string services_;
 };
 
 }  // namespace holdline

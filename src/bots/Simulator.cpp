@@ -22,6 +22,15 @@ using Json = nlohmann::ordered_json;
 // Frames the fade into a new game may take before the game counts as stuck.
 constexpr int kMaxFadeFrames = 600;
 
+class PlainGame : public SimulatedGame {
+ public:
+  explicit PlainGame(std::unique_ptr<GameSession> session) : session_(std::move(session)) {}
+  GameSession& session() override { return *session_; }
+
+ private:
+  std::unique_ptr<GameSession> session_;
+};
+
 double Round3(double v) {
   return std::round(v * 1000.0) / 1000.0;
 }
@@ -73,13 +82,17 @@ GameResult Simulator::Play(int index) {
   // Thousands of games: the log is kept (nobody reads it) but not echoed.
   session.logEcho = false;
   std::string error;
-  session_ = GameSession::Start(session, error);
-  if (!session_) {
+  if (options_.startGame) {
+    game_ = options_.startGame(session, error);
+  } else if (std::unique_ptr<GameSession> plain = GameSession::Start(session, error)) {
+    game_ = std::make_unique<PlainGame>(std::move(plain));
+  }
+  if (!game_) {
     // The level passed its checks in Create; only a broken build gets here.
     result_.timedOut = true;
     return result_;
   }
-  scene_ = &session_->scene();
+  scene_ = &game_->session().scene();
   view_ = std::make_unique<BotView>(*scene_, level_);
   view_->Refresh();
   bot_->Begin(*view_, result_.seed);
@@ -110,13 +123,14 @@ GameResult Simulator::Play(int index) {
   result_.won = GameController::IsShown(g.winMenu);
   result_.score = g.score;
   result_.lives = g.currentLives;
-  result_.wave = std::min(g.currentWave + 1, static_cast<int>(level_.waves.size()));
+  result_.wave = g.WaveReached();
   result_.simulatedSeconds = scene_->time().Time();
   result_.frames = driver.Frames();
   result_.refused = driver.Refused();
+  result_.online = game_->Finish();
   view_.reset();
   scene_ = nullptr;
-  session_.reset();
+  game_.reset();
   result_.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   return result_;
 }
@@ -132,6 +146,7 @@ Json Simulator::ToJson(const GameResult& r) {
   j["simulatedSeconds"] = Round3(r.simulatedSeconds);
   j["wallSeconds"] = Round3(r.wallSeconds);
   if (r.timedOut) j["timedOut"] = true;
+  if (!r.online.is_null()) j["online"] = r.online;
   return j;
 }
 

@@ -20,6 +20,7 @@
 
 #include "bots/Bot.h"
 #include "bots/MazePlan.h"
+#include "bots/SimulatedGame.h"
 #include "level/LevelData.h"
 
 namespace holdline {
@@ -34,6 +35,8 @@ struct SimulateOptions {
   int games = 1;
   uint64_t seed = 1;
   int difficulty = 1;  // 0 easy, 1 normal, 2 hard
+  // Starts each game; empty: a plain headless session.
+  SimulatedGameStart startGame;
 };
 
 // What one game came to.
@@ -49,6 +52,7 @@ struct GameResult {
   double simulatedSeconds = 0.0;  // scaled game time
   double wallSeconds = 0.0;
   int64_t frames = 0;
+  nlohmann::ordered_json online;  // what the game's front reported (SimulatedGame::Finish), or null
 };
 
 class Simulator {
@@ -83,7 +87,7 @@ class Simulator {
   MazePlan plan_;
   std::unique_ptr<Bot> bot_;
   // The game being played.
-  std::unique_ptr<GameSession> session_;
+  std::unique_ptr<SimulatedGame> game_;
   std::unique_ptr<BotView> view_;
   Scene* scene_ = nullptr;
   GameResult result_;

@@ -76,6 +76,13 @@ Vec3 CameraDrag::GroundPoint(const Ray& ray) const {
   return ray.origin + ray.direction * enter;
 }
 
+void CameraDrag::LookAt(float y) {
+  GameObject* camera = _transform.Get();
+  if (!_camera || !camera) return;
+  allowDrag = false;
+  camera->SetPosition({0.0f, Clamp(y, deltaMin, deltaMax), -10.0f});
+}
+
 void CameraDrag::OnFrame() {
   if (!_camera) return;
   Scene& s = scene();

@@ -49,6 +49,10 @@ class CameraDrag : public BehaviourOf<CameraDrag> {
   // True while the last press may turn into a drag.
   bool AllowDrag() const { return allowDrag; }
 
+  // Moves the view as near to height `y` as the limits let it (a new game looks at the spawn).
+  // Any drag under way lets go, so the map does not jump back under the finger.
+  void LookAt(float y);
+
  private:
   // Where `ray` meets the ground plane; its origin when the ray runs parallel to it.
   Vec3 GroundPoint(const Ray& ray) const;

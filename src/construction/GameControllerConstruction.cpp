@@ -55,6 +55,7 @@ void GameController::SetCharacteristicsMenu() {
   SetText(rangeText, t->ranges.empty() ? "" : ShortestFloat(t->ranges[0]));
   SetText(fireRateText, t->fireRates.empty() ? "" : ShortestFloat(t->fireRates[0]));
   SetText(towerNameText, t->towerName);
+  SetText(hitsText, t->hits);
   // The tower selected on the map lets go, but stays the pressed one.
   if (TowerController* pressed = pressedTower.Get()) pressed->Unselect();
 }

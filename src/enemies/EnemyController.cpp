@@ -8,6 +8,7 @@
 // scene to remove the object; the health bar, a scene root of its own, follows in OnDestroy.
 #include "enemies/EnemyController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -122,8 +123,7 @@ void EnemyController::Movement() {
     return;
   }
   if (currentPoint == 0) {
-    if (GameController* game = gameController.Get()) game->SubtractLife();
-    DestroyObject(false);
+    Leak();
     return;
   }
   currentPosition = nextPosition;
@@ -152,15 +152,25 @@ void EnemyController::MovementForAir() {
         freezeMod * (1.0f / (Distance(currentPosition, nextPosition) / (speed * dt)));  // no bash in the air
     return;
   }
-  if (GameController* game = gameController.Get()) game->SubtractLife();
+  Leak();
+}
+
+void EnemyController::Leak() {
+  if (GameController* game = gameController.Get()) {
+    game->SubtractLife();
+    if (game->enemyGone.Count() > 0) game->enemyGone.Raise(object().name(), false);
+  }
   DestroyObject(false);
 }
 
-void EnemyController::Health(int dmg, bool freeze, bool bash) {
+void EnemyController::Health(int dmg, bool freeze, bool bash, const std::string& source) {
   if (currentHp <= 0) return;  // already dying: no second reward
   const float armor = gameController ? gameController->armor : 0.0f;
   const int absorbed = RoundHalfEven(armor * static_cast<float>(dmg));
+  const int before = currentHp;
   currentHp = currentHp - dmg + absorbed;
+  if (GameController* game = gameController.Get(); game && game->enemyHit.Count() > 0)
+    game->enemyHit.Raise(source, before - std::max(currentHp, 0));
   if (currentHp <= 0) {
     const Vec3 position = object().Position();
     if (explosion_vfx) scene().Instantiate(explosion_vfx.id(), position, Quat::Identity());
@@ -170,6 +180,7 @@ void EnemyController::Health(int dmg, bool freeze, bool bash) {
       game->ChangeScore(reward);
       game->ChangeMoney(reward);
     }
+    if (game && game->enemyGone.Count() > 0) game->enemyGone.Raise(object().name(), true);
     DestroyObject(false);
     return;
   }

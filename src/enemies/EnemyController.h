@@ -11,6 +11,7 @@
 // bashEffect, if any. Fields keep the names the level data uses, letter for letter (barLenght).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Behaviour.h"
@@ -87,7 +88,8 @@ class alignas(64) EnemyController : public BehaviourOf<EnemyController> {
   // One hit of `dmg` points, less the absorbed share `armor` x dmg (rounded half to even). A
   // surviving enemy starts or restarts the freeze and bash its flags ask for; a killed one pays
   // its reward (unless it is a passenger) and is removed; a dying one ignores further hits.
-  void Health(int dmg, bool freeze, bool bash);
+  // `source`: the towerName of the tower that dealt it, for the game's summary.
+  void Health(int dmg, bool freeze, bool bash, const std::string& source = {});
   // Builds the three objects "healthBar" (root), "redBar" and "greenBar" and returns the root.
   GameObject& HealthBar();
   // Removes the enemy. With restart false a carrier that is not on its last segment releases its
@@ -106,6 +108,8 @@ class alignas(64) EnemyController : public BehaviourOf<EnemyController> {
   const ObjectRef& GreenBar() const { return greenBar; }
 
  private:
+  // At the target: a life lost, then the enemy removed.
+  void Leak();
   Routine Freeze();
   Routine Bash();
   // Shows `effect` and sets `mod` to `factor` for debuffTime; `mod` is a field of this enemy.

@@ -1,6 +1,7 @@
 // The course of a game: start-up, the commands, the reset and the fades between menu and game.
 #include "game/GameController.h"
 
+#include "camera/CameraDrag.h"
 #include "enemies/EnemyController.h"
 #include "game/Wave.h"
 #include "platform/Format.h"
@@ -121,6 +122,8 @@ void GameController::Win() {
 
 Routine GameController::NewGame() {
   co_await RoutineEnded(StartRoutine(Transition(0.0f)));
+  // Whatever the last game scrolled to, a game starts where its enemies come in.
+  ShowSpawn();
   SetShown(mainMenu, false);
   co_await RoutineEnded(StartRoutine(Transition(1.0f)));
 }
@@ -142,6 +145,7 @@ Routine GameController::ResetAndFade(bool toMainMenu) {
   SetShown(upgradeMenu, false);
   SetShown(startButton, true);
   co_await RoutineEnded(StartRoutine(Transition(0.0f)));
+  ShowSpawn();
   Resume();
   if (toMainMenu) SetShown(mainMenu, true);
   co_await RoutineEnded(StartRoutine(Transition(1.0f)));
@@ -208,6 +212,13 @@ void GameController::Zeroing() {
       if (GameObject* o = s.Get(id))
         if (auto* enemy = o->Get<EnemyController>()) enemy->DestroyObject(true);
   for (ObjectId id : s.FindAllWithTag("Bullet")) s.Destroy(id);
+}
+
+void GameController::ShowSpawn() {
+  Scene& s = scene();
+  GameObject* camera = s.Get(s.camera().object);
+  CameraDrag* drag = camera ? camera->Get<CameraDrag>() : nullptr;
+  if (const GameObject* spawn = spawnPoint.Get(); spawn && drag) drag->LookAt(spawn->Position().y);
 }
 
 bool GameController::IsShown(const ObjectRef& object) {

@@ -15,6 +15,7 @@
 // objects with a `ui` element whose text the controller writes.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,7 @@ class GameController : public BehaviourOf<GameController> {
   ObjectRef rangeText;
   ObjectRef fireRateText;
   ObjectRef towerNameText;
+  ObjectRef hitsText;  // what the kind chosen in the shop can hit
   ObjectRef descriptionText;
   ObjectRef towerIcon;
   ObjectRef upgradeMenu;
@@ -148,6 +150,13 @@ class GameController : public BehaviourOf<GameController> {
   std::string ACH_THE_CHAMPIONS_LEAP;
   std::string ACH_HARD_WORK;
   std::string ACH_FLAWLESS_VICTORY;
+
+  // --- What happened, for the game's summary (raising them changes nothing) ------------------
+  // An enemy lost this much health to a tower of the named kind ("" when no tower is named).
+  Event<const std::string&, int> enemyHit;
+  // An enemy of the named kind left the field: killed (true) or through the target (false). A
+  // reset's removals are not told.
+  Event<const std::string&, bool> enemyGone;
 
   // --- Engine entry points -------------------------------------------------------------------
   // Keeps the screen awake, fits the camera to fixWidth and sets the money to startMoney.
@@ -248,6 +257,8 @@ class GameController : public BehaviourOf<GameController> {
 
   // --- Read-only views of the working state --------------------------------------------------
   int DifficultyLevel() const { return difficultyLevel; }
+  // The wave a finished game reached, as the HUD counted it: from 1, the last once all have come.
+  int WaveReached() const { return std::min(currentWave + 1, static_cast<int>(waves.size())); }
   float WaveStartTime() const { return waveStartTime; }
   float EnemyTilesX() const { return enemyTilesX; }
   const std::vector<ObjectRef>& EnemyIcons() const { return enemyIcons; }
@@ -264,6 +275,8 @@ class GameController : public BehaviourOf<GameController> {
   Routine GoToMainMenu();
   // The two routines above differ only in whether the main menu comes back.
   Routine ResetAndFade(bool toMainMenu);
+  // The view moves up to the spawn point, as far as the camera's limits let it.
+  void ShowSpawn();
   // Fades menuTransitionImg to black (alpha 0) or back from black (alpha 1), one step a tick.
   Routine Transition(float alpha);
 

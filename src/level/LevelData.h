@@ -212,6 +212,14 @@ struct TowerKind {
   Look look;                        // required
 
   bool Shooting() const { return !boost && !earthquake; }
+  // What its attacks reach: a turret what its lock takes, a quake the ground only, a boost nothing.
+  bool HitsGround() const {
+    return earthquake ||
+           (Shooting() && lockOnTarget && (lockOnTarget->anyEnemy || lockOnTarget->enemyTag == "Enemy"));
+  }
+  bool HitsAir() const {
+    return Shooting() && lockOnTarget && (lockOnTarget->anyEnemy || lockOnTarget->enemyTag == "AirEnemy");
+  }
 };
 
 struct LevelData {

@@ -18,6 +18,11 @@ struct Camera {
   Vec2 WorldToScreen(Vec2 centre, Vec2 world) const;
 };
 
+// The logical screen a game is built for on an output of `output` pixels: 540 wide and 960 tall,
+// or taller on an output taller than 9:16, so a tall phone or window shows more of the map between
+// the HUD and the shop instead of bars. A wider output keeps 540 x 960, pillarboxed.
+Vec2 LogicalScreen(Vec2 output);
+
 // A ray through a screen point: an orthographic camera's ray runs along z from the near plane,
 // so its origin's x and y are the world point under the screen point.
 struct Ray {

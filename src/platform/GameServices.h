@@ -14,7 +14,10 @@ namespace holdline {
 struct ScoreEntry {
   long long score = 0;
   int difficulty = 0;  // the difficulty level the score was made on
+  int wave = 0;        // the wave reached, counted from 1; 0: not known (kept before waves were)
   int64_t time = 0;    // seconds since 1970-01-01 UTC
+  int64_t rank = 0;    // its place on a shared board; 0: its place in the list
+  std::string name;    // who made it, on a shared board; empty on the device's own
 };
 
 // One achievement as its screen lists it.
@@ -31,10 +34,15 @@ struct AchievementEntry {
 // thread from inside the back end's Show... operations.
 class GameServicesScreens {
  public:
-  // The scores of one leaderboard, best first; the screen lists as many as it has room for.
-  virtual void ShowLeaderboard(const std::vector<ScoreEntry>& best) = 0;
+  // The scores of one leaderboard, best first, under `title` (which says whose board it is); the
+  // screen lists as many as it has room for.
+  virtual void ShowLeaderboard(const std::string& title, const std::vector<ScoreEntry>& best) = 0;
   // Every achievement of the game, in the order the game's set-up lists them.
   virtual void ShowAchievements(const std::vector<AchievementEntry>& all) = 0;
+  // An achievement has just been unlocked (a short notice during play); nothing by default.
+  virtual void ShowUnlocked(const std::string& title) { (void)title; }
+  // Whether the leaderboard screen is open: a board that arrives late goes on it only then.
+  virtual bool LeaderboardOpen() const = 0;
 
  protected:
   ~GameServicesScreens() = default;
@@ -51,9 +59,9 @@ class GameServices {
   // Signs the local user in; `done(success)`.
   virtual void Authenticate(std::function<void(bool)> done) = 0;
   virtual bool Authenticated() const = 0;
-  // Posts `score` to `leaderboard`; `difficulty` is kept with it (a hosted service sends it as the
-  // score's tag).
-  virtual void ReportScore(long long score, const std::string& leaderboard, int difficulty,
+  // Posts `score` to `leaderboard`; `difficulty` and `wave` (the wave reached, from 1) are kept
+  // with it (a hosted service sends the difficulty as the score's tag).
+  virtual void ReportScore(long long score, const std::string& leaderboard, int difficulty, int wave,
                            std::function<void(bool)> done) = 0;
   // Adds `steps` (0 or more) to a stepped achievement, which unlocks when its total is reached.
   virtual void IncrementAchievement(const std::string& id, int steps, std::function<void(bool)> done) = 0;

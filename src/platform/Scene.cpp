@@ -490,6 +490,15 @@ void Scene::SetSortingLayers(std::vector<std::string> layers) {
   layerClips_.assign(sortingLayers_.size(), std::nullopt);
 }
 
+void Scene::SetPicture(std::string name, Picture picture) {
+  pictures_[std::move(name)] = std::move(picture);
+}
+
+const Picture* Scene::FindPicture(std::string_view name) const {
+  auto it = pictures_.find(name);
+  return it == pictures_.end() ? nullptr : &it->second;
+}
+
 void Scene::SetLayerClip(std::string_view layer, const ScreenRect& rect) {
   for (size_t i = 0; i < sortingLayers_.size(); ++i)
     if (sortingLayers_[i] == layer) layerClips_[i] = rect;
@@ -754,6 +763,7 @@ void Scene::RunFrame(const FrameInput& in) {
 
   // 6. End of frame.
   FlushDestruction();
+  if (onFrameEnd) onFrameEnd();
 }
 
 }  // namespace holdline

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Picture.h"
 #include "platform/Random.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/SettingsStore.h"
@@ -109,6 +111,10 @@ class Scene {
   LayerMask Mask(std::initializer_list<std::string_view> layers) { return physics_.Mask(layers); }
 
   // --- Drawing and UI ----------------------------------------------------------------------
+  // Registers (or replaces) a picture by name, for sprites and UI images to name.
+  void SetPicture(std::string name, Picture picture);
+  // The picture of that name, or null (the front end may still have one of its own by that name).
+  const Picture* FindPicture(std::string_view name) const;
   // Registers the sorting layers from bottom to top ("Default" is always the lowest).
   void SetSortingLayers(std::vector<std::string> layers);
   int SortingLayerRank(std::string_view name) const;
@@ -140,6 +146,9 @@ class Scene {
   std::function<void(uint64_t frame, const FrameInput& input)> onInput;
   // Called in the drawing phase of every frame (the window's front end draws here).
   std::function<void()> onDraw;
+  // Called last in every frame, after the end-of-frame flush: the scene is as the next frame will
+  // find it, so what is taken here (a recording's result) matches a replay that stops here.
+  std::function<void()> onFrameEnd;
   // Runs pending creation steps and first activations now (the engine does it before each phase).
   void RunPending();
 
@@ -258,6 +267,7 @@ class Scene {
   uint64_t delayedOrder_ = 0;
   std::vector<DeferredEnd> deferredEnds_;
   std::vector<std::string> sortingLayers_{"Default"};
+  std::map<std::string, Picture, std::less<>> pictures_;
   std::vector<std::optional<ScreenRect>> layerClips_{1};  // by rank
   ObjectId pressTarget_;
   bool pressActive_ = false;

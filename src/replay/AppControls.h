@@ -25,6 +25,9 @@ class AppControls {
   static constexpr const char* kSaveReplay = "SaveReplay";
   // The scene object name of the window's fast-forward control.
   static constexpr const char* kSpeedControl = "Speed";
+  // The settings key of the last fast-forward speed the player chose; a recorded speed change
+  // sets it in a re-simulation as it did in the game.
+  static constexpr const char* kSpeedKey = "speedKey";
   // The scene object name of the window's notice.
   static constexpr const char* kNotice = "Notice";
   // How long a notice stays, in unscaled seconds.

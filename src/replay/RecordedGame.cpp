@@ -275,6 +275,20 @@ void RecordedGame::Wire(const ReplayHeader& header) {
     recording_->Input(frame, input);
     TellIfBroken();
   };
+  // An online back end proves a score with the game's replay, taken once the frame that reported
+  // the score has ended, so a re-simulation that stops there finds the same result.
+  if (OnlineGameServices* online = session_->onlineServices()) {
+    online->SetReplaySource([this](std::function<void(std::string)> deliver) {
+      if (live_ && recording_) replaysWanted_.push_back(std::move(deliver));
+    });
+    session_->scene().onFrameEnd = [this] {
+      if (replaysWanted_.empty()) return;
+      const std::string text = ReplayText(CurrentReplay());
+      std::vector<std::function<void(std::string)>> wanted;
+      wanted.swap(replaysWanted_);
+      for (auto& deliver : wanted) deliver(text);
+    };
+  }
 }
 
 void RecordedGame::TellIfBroken() {

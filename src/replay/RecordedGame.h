@@ -144,6 +144,8 @@ class RecordedGame {
   bool resumeRequested_ = false;
   bool live_ = true;  // false while re-simulating: the controls' actions then do nothing
   bool toldBroken_ = false;
+  // Replays the online back end asked for in this frame, handed over at its end.
+  std::vector<std::function<void(std::string)>> replaysWanted_;
 };
 
 }  // namespace holdline

@@ -1,7 +1,11 @@
 #include "replay/ReplayViewer.h"
 
+#include "platform/Format.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/sdl/FrontEnd.h"
+#include "replay/AppControls.h"
 #include "replay/Replayer.h"
 #include "session/ExitStatus.h"
 
@@ -28,7 +32,9 @@ int ReplayViewer::Run(const std::string& file, const RecordedGame::Options& opti
     return kExitBadInput;
   }
   Log frontLog;
-  std::unique_ptr<FrontEnd> front = FrontEnd::Open({}, frontLog, error);
+  FrontEndOptions window;
+  window.window.title = "Holdline \u2014 Replay";
+  std::unique_ptr<FrontEnd> front = FrontEnd::Open(window, frontLog, error);
   if (!front) {
     err << "holdline: " << error << '\n';
     return kExitNoWindow;
@@ -41,6 +47,25 @@ int ReplayViewer::Play(FrontEnd& front, RecordedGame& game, const Replay& replay
   Replayer replayer(scene, replay.events, replay.result.frames);
   bool chosen = false;  // the viewer picked a speed: the recorded ones no longer count
   bool ended = false;
+  // The viewer only watches: the window's speed control says so and at what speed it plays, and
+  // nothing offers to save what is already a replay. Hiding the save controls changes no game: a
+  // recorded tap on one lands on its panel, which does nothing either.
+  ObjectId speedControl;
+  for (ObjectId id : scene.Objects()) {
+    GameObject* o = scene.Get(id);
+    if (!o || !o->ui) continue;
+    if (o->name() == AppControls::kSpeedControl) speedControl = id;
+    if (o->name() == AppControls::kSaveReplay) o->SetActive(false);
+  }
+  auto showSpeed = [&] {
+    GameObject* o = scene.Get(speedControl);
+    if (!o) return;
+    const std::string text = "Replay " + IntText(front.speed()) + "\u00d7";
+    if (o->ui->text == text) return;
+    o->ui->text = text;
+    o->ui->fontSize = 15.0f;
+    o->ui->pressable = false;
+  };
   front.SetSpeed(1);
   front.onKeys = [&](const std::vector<Key>& keys) {
     for (Key key : keys) {
@@ -58,6 +83,7 @@ int ReplayViewer::Play(FrontEnd& front, RecordedGame& game, const Replay& replay
     if (speed != 0 && !chosen) front.SetSpeed(speed);
   };
   queueNext();
+  showSpeed();
   const int status = front.Run(scene, [&] {
     if (!ended && replayer.Done()) {
       ended = true;
@@ -71,6 +97,7 @@ int ReplayViewer::Play(FrontEnd& front, RecordedGame& game, const Replay& replay
                              (now == replay.result ? ", as recorded" : ", which is not what it recorded"));
     }
     queueNext();
+    showSpeed();
   });
   front.onKeys = nullptr;
   return status;

@@ -1,6 +1,7 @@
 // `holdline replay FILE`: a saved game played again in the window exactly as it was played, at
 // the fast-forward speeds its player chose. The viewer only watches: the mouse and the game's
-// shortcut keys do nothing, and the keys 1, 2 and 3 choose the speed. At the replay's last frame
+// shortcut keys do nothing, and the keys 1, 2 and 3 choose the speed, which the window's speed
+// control shows as "Replay 2×"; no save control is offered. At the replay's last frame
 // the game stands still; closing the window ends it.
 #pragma once
 

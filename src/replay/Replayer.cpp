@@ -4,6 +4,7 @@
 
 #include "automation/Snapshot.h"
 #include "platform/Scene.h"
+#include "replay/AppControls.h"
 #include "replay/ContentHash.h"
 
 namespace holdline {
@@ -27,9 +28,11 @@ bool Replayer::Run(uint64_t count) {
 FrameInput Replayer::InputFor(uint64_t frame, int* speed) {
   FrameInput input;
   if (speed) *speed = 0;
-  while (next_ < events_.size() && events_[next_].frame < frame) ++next_;
-  for (; next_ < events_.size() && events_[next_].frame == frame; ++next_) {
+  for (; next_ < events_.size() && events_[next_].frame <= frame; ++next_) {
     const ReplayEvent& e = events_[next_];
+    // The game stored the player's choice of speed as it changed; so does its re-simulation.
+    if (e.speed != 0) scene_.settings().SetInt(AppControls::kSpeedKey, e.speed);
+    if (e.frame < frame) continue;
     if (e.HasInput()) input = e.input;
     if (e.speed != 0 && speed) *speed = e.speed;
   }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/GameController.h"
 #include "replay/Replayer.h"
 #include "session/ExitStatus.h"
 
@@ -36,7 +37,7 @@ std::string Differences(const Verification& v) {
 }  // namespace
 
 std::optional<Verification> VerifyReplay(const Replay& replay, RecordedGame::Options options,
-                                         std::string& error) {
+                                         std::string& error, std::chrono::steady_clock::time_point deadline) {
   options.session.profileDir.reset();
   options.session.logEcho = false;
   std::unique_ptr<RecordedGame> game =
@@ -44,9 +45,28 @@ std::optional<Verification> VerifyReplay(const Replay& replay, RecordedGame::Opt
   if (!game) return std::nullopt;
   Scene& scene = game->session().scene();
   Replayer replayer(scene, replay.events, replay.result.frames);
-  while (replayer.Run(3600)) {
+  // A slice is a few milliseconds of a busy game: the deadline is kept to about that.
+  constexpr uint64_t kSliceFrames = 600;
+  bool complete = true;
+  while (replayer.Run(kSliceFrames)) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      complete = false;
+      break;
+    }
   }
-  return Verification{replay.result, Replayer::ResultOf(scene)};
+  Verification v{replay.result, Replayer::ResultOf(scene)};
+  v.complete = complete;
+  const GameObject* controller = scene.FindWithTag("GameController");
+  if (const GameController* g = controller ? controller->Get<GameController>() : nullptr) {
+    v.difficulty = g->DifficultyLevel();
+    v.waveReached = g->WaveReached();
+    if (GameController::IsShown(g->winMenu)) {
+      v.outcome = GameOutcome::kWon;
+    } else if (GameController::IsShown(g->gameOverMenu)) {
+      v.outcome = GameOutcome::kLost;
+    }
+  }
+  return v;
 }
 
 int RunVerify(const std::string& file, const RecordedGame::Options& options, std::ostream& out,

@@ -6,6 +6,7 @@
 #include "level/LevelData.h"
 #include "platform/Ref.h"
 #include "platform/Scene.h"
+#include "scene/GameArt.h"
 
 namespace holdline {
 
@@ -24,6 +25,13 @@ Sprite LookSprite(const Look& look, const std::string& sortingLayer, float units
   sprite.sortingLayer = sortingLayer;
   sprite.pixels = {4.0f, 4.0f};
   sprite.pixelsPerUnit = 4.0f / (look.size * unitsPerWorldUnit);
+  return sprite;
+}
+
+Sprite PictureSprite(std::string image, float size, const std::string& sortingLayer,
+                     float unitsPerWorldUnit) {
+  Sprite sprite = LookSprite({Shape::kSquare, Color::White(), size}, sortingLayer, unitsPerWorldUnit);
+  sprite.image = std::move(image);
   return sprite;
 }
 
@@ -86,8 +94,16 @@ GameObject& UiMaker::Text(std::string name, ObjectId parent, const UiRect& rect,
 GameObject& UiMaker::Button(std::string name, ObjectId parent, const UiRect& rect, std::string label,
                             std::function<void(GameController&)> command) const {
   GameObject& o = Ui(std::move(name), UiKind::kButton, parent, rect);
+  // The game's forward steps stand out; the rest are quieter.
+  const bool primary = o.name() == "NewGame" || o.name() == "Start" || o.name() == "Next" ||
+                       o.name() == "Upgrade" || o.name() == "Continue" || o.name() == "Resume";
   o.ui->text = std::move(label);
   o.ui->color = kButtonColor;
+  if (!rect.stretch && rect.size.x > 0.0f && rect.size.y > 0.0f) {
+    o.ui->image = art::Button(scene_, rect.size, primary);
+    o.ui->color = Color::White();
+    o.ui->textColor = kLightText;
+  }
   o.ui->onClick = [game = Ref<GameController>(game_), command = std::move(command)] {
     if (GameController* g = game.Get()) command(*g);
   };

@@ -28,6 +28,7 @@ inline constexpr Color kPanelColor{0.09f, 0.11f, 0.15f, 1.0f};
 inline constexpr Color kHudColor{0.08f, 0.1f, 0.13f, 1.0f};
 inline constexpr Color kStripColor{0.11f, 0.13f, 0.17f, 1.0f};
 inline constexpr Color kButtonColor{0.85f, 0.87f, 0.9f, 1.0f};
+inline constexpr Color kToggleColor{0.17f, 0.21f, 0.29f, 1.0f};  // its box and label in kLightText
 inline constexpr Color kLightText{0.95f, 0.95f, 0.95f, 1.0f};
 inline constexpr Color kProgressColor{0.45f, 0.9f, 0.4f, 1.0f};
 
@@ -38,6 +39,11 @@ float StripUnitsPerWorldUnit(int enemyTilesStep);
 
 // A sprite showing `look`, `look.size` world units across before the object's scale.
 Sprite LookSprite(const Look& look, const std::string& sortingLayer, float unitsPerWorldUnit = 1.0f);
+
+// A sprite showing the scene's picture `image` in its own colours, `size` world units across
+// before the object's scale.
+Sprite PictureSprite(std::string image, float size, const std::string& sortingLayer,
+                     float unitsPerWorldUnit = 1.0f);
 
 // The template of a body on the map (an enemy, a tower): its tag, a sprite of `look` on
 // `sortingLayer` and the collider `body`.

@@ -24,6 +24,7 @@
 #include "platform/Ref.h"
 #include "platform/Scene.h"
 #include "scene/BuildHelpers.h"
+#include "scene/GuideBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/MapBuilder.h"
 #include "scene/MenuBuilder.h"
@@ -205,7 +206,9 @@ GameScene BuildGame(Scene& scene, const LevelData& level, const ServicesConfig& 
   BuildShop(ui, level.towerButton);
   BuildMenus(ui, audio);
   BuildServicesPanels(ui, gps.achievements.size());
+  DescribeAchievements(ui, services, level);
   BuildMenuFade(ui);
+  BuildGuides(ui, level);
 
   out.mainMenu = game.mainMenu.id();
   out.pauseMenu = game.pauseMenu.id();

@@ -6,9 +6,9 @@
 // CloseAchievements, and the difficulty toggles easy, normal, hard). Continue (resume an
 // unfinished game) sits on the main menu, hidden and without an action: the app shows it. Restart
 // and MainMenu sit on the pause, game-over and win panels, and the difficulty toggles on the main
-// menu and on the pause menu, under the same names; only the shown one can be tapped. At load the main menu and
-// the start control are shown; the pause, game-over and win panels, the leaderboard and
-// achievements screens, the fade and the next-wave placeholder are hidden.
+// menu and on the pause menu, under the same names; only the shown one can be tapped. At load the main menu
+// and the start control are shown; the pause, game-over and win panels, the leaderboard and achievements
+// screens, the fade and the next-wave placeholder are hidden.
 #pragma once
 
 #include <string>

@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "scene/BuildHelpers.h"
+#include "scene/GameArt.h"
 #include "towers/DestroyByTime.h"
 
 namespace holdline {
@@ -27,9 +28,19 @@ ObjectRef EffectChild(GameObject& enemy, const char* name, const char* effect, f
   return child;
 }
 
-void EnemyTemplate(Scene& scene, const EnemyKind& kind, int enemyLayer, EnemyTemplates& out) {
+// The look of the kind an enemy kind carries, if it carries one.
+const Color* PassengerColor(const LevelData& level, const EnemyKind& kind) {
+  for (const EnemyKind& k : level.enemyKinds)
+    if (!kind.passengers.empty() && k.name == kind.passengers) return &k.look.color;
+  return nullptr;
+}
+
+void EnemyTemplate(Scene& scene, const EnemyKind& kind, const std::string& picture, int enemyLayer,
+                   EnemyTemplates& out) {
   GameObject& t = BodyTemplate(scene, kind.name, kind.air ? "AirEnemy" : "Enemy", kind.look, "Enemy",
                                {.radius = kind.collider.radius, .dynamic = true, .layer = enemyLayer});
+  // A flyer's wings spread wider than a walker's legs.
+  t.sprite = PictureSprite(picture, kind.look.size * art::kEnemyScale * (kind.air ? 1.3f : 1.0f), "Enemy");
   EnemyController& enemy = t.Add<EnemyController>();
   enemy.speed = kind.speed;
   enemy.air = kind.air;
@@ -66,7 +77,8 @@ MapObjects BuildMap(Scene& scene, const MapData& map) {
       {static_cast<float>(grid.xMin + grid.xMax) * 0.5f, static_cast<float>(grid.yMin + grid.yMax) * 0.5f});
   ground.SetLocalScale({width, height, 1.0f});
   ground.sprite = Sprite{};
-  ground.sprite->color = Color{0.16f, 0.22f, 0.16f, 1.0f};
+  ground.sprite->image = art::Ground(scene, grid.xMax - grid.xMin + 1, grid.yMax - grid.yMin + 1);
+  art::BattlefieldPictures(scene, grid.xMax - grid.xMin + 1, grid.yMax - grid.yMin + 1);
   ground.sprite->sortingLayer = "Ground";
   ground.sprite->pixelsPerUnit = 4.0f;
   ground.SetCollider(
@@ -78,7 +90,7 @@ MapObjects BuildMap(Scene& scene, const MapData& map) {
   for (const SceneryData& piece : map.scenery) {
     GameObject& s = scene.Create("scenery");
     s.SetPosition({static_cast<float>(piece.position.x), static_cast<float>(piece.position.y)});
-    s.sprite = LookSprite(piece.look, "Scenery");
+    s.sprite = PictureSprite(art::Scenery(scene, piece.look), 1.0f, "Scenery");
     // One collider per rule: "Obstacle" keeps enemies off (the path finder's solid layers),
     // "NoBuild" keeps towers off (the construction zone's stopConstr).
     auto blocker = [&](const char* name, const char* layer) {
@@ -91,22 +103,22 @@ MapObjects BuildMap(Scene& scene, const MapData& map) {
   }
 
   // The two ends of the enemies' way, found by their tags, drawn as rings on the ground.
-  auto end = [&](const char* tag, Vec2 at, Color color) {
+  auto end = [&](const char* tag, Vec2 at, std::string picture) {
     GameObject& o = scene.Create(tag);
     o.SetTag(tag);
     o.SetPosition(at);
-    o.sprite = LookSprite({Shape::kCircle, color, 0.9f}, "Ground");
-    o.sprite->image = "ring";
+    o.sprite = PictureSprite(std::move(picture), 1.3f, "Ground");
+    o.sprite->order = 1;
     return o.id();
   };
-  out.spawn = end("Spawn", map.spawnPoint, Color{0.9f, 0.3f, 0.25f, 0.5f});
-  out.target = end("Target", map.target, Color{0.3f, 0.6f, 0.95f, 0.6f});
+  out.spawn = end("Spawn", map.spawnPoint, art::SpawnGate(scene));
+  out.target = end("Target", map.target, art::ExitGate(scene));
 
   GameObject& arrow = scene.Create("attackDirection");
   // Below the wave strip, which covers the top of the first view.
   arrow.SetPosition(map.spawnPoint + Vec2{0.0f, -3.6f});
   arrow.SetRotation(Quat::FromEulerZ(180.0f));  // the triangle points up; enemies come down
-  arrow.sprite = LookSprite({Shape::kTriangle, Color{0.95f, 0.35f, 0.3f, 0.8f}, 0.8f}, "Effect");
+  arrow.sprite = PictureSprite(art::AttackArrow(scene), 0.9f, "Effect");
   out.attackDirection = arrow.id();
   return out;
 }
@@ -116,9 +128,11 @@ EnemyTemplates BuildEnemyTemplates(Scene& scene, const LevelData& level) {
   const float stripUnits = StripUnitsPerWorldUnit(level.gameController.enemyTilesStep);
   const int enemyLayer = scene.physics().Layer("Enemy");
   for (const EnemyKind& kind : level.enemyKinds) {
-    EnemyTemplate(scene, kind, enemyLayer, out);
+    // The strip's icon is the enemy's own picture, so a player knows what comes.
+    const std::string picture = art::Enemy(scene, kind, PassengerColor(level, kind));
+    EnemyTemplate(scene, kind, picture, enemyLayer, out);
     GameObject& icon = scene.CreateTemplate("icon:" + kind.name);
-    icon.sprite = LookSprite({kind.look.shape, kind.look.color, kIconSize}, "Hud", stripUnits);
+    icon.sprite = PictureSprite(picture, kIconSize * (kind.air ? 1.15f : 1.0f), "Hud", stripUnits);
     out.icons.push_back(icon.id());
   }
   for (size_t i = 0; i < level.enemyKinds.size(); ++i) {
@@ -129,8 +143,7 @@ EnemyTemplates BuildEnemyTemplates(Scene& scene, const LevelData& level) {
         scene.Get(out.enemies[i])->Get<EnemyController>()->passengers = ObjectRef(scene, out.enemies[k]);
   }
   GameObject& empty = scene.CreateTemplate("icon:none");
-  empty.sprite =
-      LookSprite({Shape::kSquare, Color{0.5f, 0.5f, 0.5f, 0.6f}, kIconSize * 0.6f}, "Hud", stripUnits);
+  empty.sprite = PictureSprite(art::EmptyIcon(scene), kIconSize, "Hud", stripUnits);
   out.emptyIcon = empty.id();
 
   GameObject& reward = scene.CreateTemplate("rewardText");
@@ -148,8 +161,7 @@ ObjectRef BuildMarkerTemplate(Scene& scene, const ZoneMarkerData& data) {
   // A ring on every free cell, white while a tower may go there and red while it may not; the
   // whole cell takes the tap.
   GameObject& marker = scene.CreateTemplate("marker");
-  marker.sprite = LookSprite({Shape::kCircle, Color::White(), 0.6f}, "Marker");
-  marker.sprite->image = "ring";
+  marker.sprite = PictureSprite(art::Marker(scene), 0.96f, "Marker");
   marker.SetCollider(
       {.shape = ColliderShape::kBox, .size = {1.0f, 1.0f}, .layer = scene.physics().Layer("Marker")});
   // The same solid layers as a ground enemy's, so the check sees the routes the enemies take.

@@ -26,7 +26,8 @@ void DifficultyToggles(const UiMaker& ui, ObjectId panel, Vec2 offset, std::vect
                           Centred({static_cast<float>(i - 1) * 160.0f, 0.0f}, {150.0f, 56.0f}));
     t.ui->text = labels[i];
     t.ui->fontSize = 22.0f;
-    t.ui->color = kButtonColor;
+    t.ui->color = kToggleColor;
+    t.ui->textColor = kLightText;
     t.ui->group = group.id();
     t.ui->SetIsOnWithoutNotify(i == 1);
     toggles.push_back(t.id());
@@ -68,7 +69,8 @@ void SoundToggles(const UiMaker& ui, AudioController& audio, ObjectId panel, Vec
               Centred({offset.x + static_cast<float>(i * 2 - 1) * 80.0f, offset.y}, {150.0f, 56.0f}));
     t.ui->text = switches[i].label;
     t.ui->fontSize = 22.0f;
-    t.ui->color = kButtonColor;
+    t.ui->color = kToggleColor;
+    t.ui->textColor = kLightText;
     audio.*switches[i].field = t;
     t.ui->onValueChanged = [owner = Ref<AudioController>(audio), flip = switches[i].flip](bool) {
       if (AudioController* a = owner.Get()) (a->*flip)();
@@ -125,11 +127,14 @@ void BuildMenus(const UiMaker& ui, AudioController& audio) {
   DifficultyToggles(ui, main.id(), {0.0f, 10.0f}, difficultyToggles);
   ui.Button("HighScore", main.id(), Centred({0.0f, -120.0f}, {300.0f, 64.0f}), "High scores",
             [](GameController& g) { g.ClickHighScore(); });
-  ui.Button("Achievements", main.id(), Centred({0.0f, -200.0f}, {300.0f, 64.0f}), "Achievements",
+  ui.Button("Achievements", main.id(), Centred({0.0f, -195.0f}, {300.0f, 64.0f}), "Achievements",
             [](GameController& g) { g.ClickAchievements(); });
-  ui.Button("Quit", main.id(), Centred({0.0f, -280.0f}, {300.0f, 64.0f}), "Quit",
+  // Its screen is made with the other guides; it opens that screen.
+  ui.Button("HowToPlay", main.id(), Centred({0.0f, -270.0f}, {300.0f, 64.0f}), "How to play",
+            [](GameController&) {});
+  ui.Button("Quit", main.id(), Centred({0.0f, -345.0f}, {300.0f, 64.0f}), "Quit",
             [](GameController& g) { g.QuitGame(); });
-  SoundToggles(ui, audio, main.id(), {0.0f, -370.0f}, "Sounds", "Music", &AudioController::toggleSound,
+  SoundToggles(ui, audio, main.id(), {0.0f, -422.0f}, "Sounds", "Music", &AudioController::toggleSound,
                &AudioController::toggleMusic);
   game.mainMenu = main;
 

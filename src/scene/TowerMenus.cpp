@@ -89,7 +89,10 @@ void BuildShop(const UiMaker& ui, const TowerButtonData& buttons) {
   auto at = [](float x, float y, float w, float h) {
     return Anchored({0.0f, 0.0f}, {0.0f, 0.0f}, {x, y}, {w, h});
   };
-  game.towerNameText = ui.Text("towerNameText", chosen.id(), at(6.0f, 0.0f, 128.0f, kLineHeight), "", 18.0f);
+  // The name over what the kind can hit.
+  game.towerNameText =
+      ui.Text("towerNameText", chosen.id(), at(6.0f, 14.0f, 128.0f, kLineHeight - 14.0f), "", 18.0f);
+  game.hitsText = ui.Text("hitsText", chosen.id(), at(6.0f, 1.0f, 128.0f, 14.0f), "", 11.0f);
   struct Figure {
     const char* caption;
     const char* name;

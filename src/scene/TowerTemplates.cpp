@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "scene/BuildHelpers.h"
+#include "scene/GameArt.h"
 #include "towers/BulletController.h"
 #include "towers/DestroyByTime.h"
 #include "towers/LockOnTarget.h"
@@ -24,17 +25,7 @@ namespace {
 // shot for its clip's length.
 constexpr float kSoundLengths[] = {0.15f, 0.3f, 0.6f, 0.5f, 0.7f};
 constexpr float kTrailLifetime = 4.0f;  // seconds from launch: longer than any rocket's flight
-constexpr float kBadgeSize = 0.28f;     // world units
-// The level badge of levels 1, 2, ...; higher levels keep the last one.
-struct Badge {
-  Shape shape;
-  Color color;
-};
-constexpr Badge kBadges[] = {{Shape::kTriangle, {0.8f, 0.5f, 0.25f, 1.0f}},
-                             {Shape::kDiamond, {0.8f, 0.82f, 0.88f, 1.0f}},
-                             {Shape::kHexagon, {1.0f, 0.82f, 0.2f, 1.0f}},
-                             {Shape::kCircle, {0.55f, 0.9f, 1.0f, 1.0f}}};
-constexpr int kBadgeCount = static_cast<int>(std::size(kBadges));
+constexpr float kPipsWidth = 0.8f;      // world units of a level badge (its picture is 1 x 0.3)
 
 using Named = std::vector<std::pair<std::string, ObjectId>>;
 
@@ -44,7 +35,9 @@ Named BulletTemplates(Scene& scene, const std::vector<BulletKind>& kinds) {
   for (const BulletKind& kind : kinds) {
     GameObject& t = scene.CreateTemplate("bullet:" + kind.name);
     t.SetTag("Bullet");
-    t.sprite = LookSprite(kind.look, "Bullet");
+    // The picture holds the shot's glow, a little wider than the shot itself.
+    t.sprite =
+        PictureSprite(art::Projectile(scene, kind), kind.look.size * (kind.rocket ? 2.0f : 2.2f), "Bullet");
     BulletController& b = t.Add<BulletController>();
     b.speed = kind.speed;
     b.rocket = kind.rocket;
@@ -79,54 +72,56 @@ ObjectRef SoundChild(GameObject& parent, const char* name, Sound sound) {
 }
 
 // A picture in a tower template: `image` tinted `color`, `size` across, drawn at `order`.
-GameObject& Picture(Scene& scene, const char* name, ObjectId parent, const char* image, Color color,
+GameObject& Picture(Scene& scene, const char* name, ObjectId parent, const std::string& image, Color color,
                     float size, const char* layer, int order) {
   GameObject& c = scene.CreateTemplate(name, parent);
-  c.sprite = LookSprite({Shape::kCircle, color, size}, layer);
-  c.sprite->image = image;
+  c.sprite = PictureSprite(image, size, layer);
+  c.sprite->color = color;
   c.sprite->order = order;
   return c;
 }
 
 // The pictures around a tower: the selection and boost glows, the range circle, the level badge
 // and the overlay with the progress bar of an upgrade.
-void Marks(GameObject& root, const TowerKind& kind, TowerController& t) {
+void Marks(GameObject& root, const TowerKind& kind, const art::TowerPictures& pictures, TowerController& t) {
   Scene& scene = root.scene();
   GameObject& glow =
-      Picture(scene, "glow", root.id(), "glow", Color{1.0f, 1.0f, 0.75f, 0.9f}, 1.7f, "Tower", -1);
+      Picture(scene, "glow", root.id(), art::SelectionGlow(scene), Color::White(), 1.3f, "Tower", -1);
   glow.SetActive(false);
   t.glow = glow;
   GameObject& buffGlow =
-      Picture(scene, "buffGlow", root.id(), "glow", Color{1.0f, 0.6f, 0.15f, 0.8f}, 1.4f, "Tower", -2);
+      Picture(scene, "buffGlow", root.id(), art::BoostedMark(scene), Color::White(), 1.3f, "Tower", -2);
   buffGlow.SetActive(false);
   t.buffGlow = buffGlow;
   // Two units across before its scale, so the scale is the range shown.
-  t.circle = Picture(scene, "circle", root.id(), "range", Color::Clear(), 2.0f, "Effect", 0);
-  GameObject& chevron = Picture(scene, "chevron", root.id(), "white", Color::White(), kBadgeSize, "Tower", 3);
-  chevron.SetLocalPosition({0.3f, 0.3f, 0.0f});
+  t.circle = Picture(scene, "circle", root.id(), art::RangeCircle(scene), Color::Clear(), 2.0f, "Effect", 0);
+  GameObject& chevron = Picture(scene, "chevron", root.id(), "white", Color::White(), kPipsWidth, "Tower", 3);
+  chevron.SetLocalPosition({0.0f, -0.4f, 0.0f});
   chevron.sprite->enabled = false;  // level 0 shows no badge
   t.chevron = chevron;
   for (int k = 1; k <= kind.maxLevel; ++k) {
-    const Badge& badge = kBadges[static_cast<size_t>(std::min(k, kBadgeCount) - 1)];
-    Sprite s = LookSprite({badge.shape, badge.color, kBadgeSize}, "Tower");
+    Sprite s = PictureSprite(art::LevelPips(scene, k), kPipsWidth, "Tower");
+    s.pixels.y = s.pixels.x * 0.3f;
     s.order = 3;
     t.chevrons.push_back(s);
   }
-  GameObject& dark = Picture(scene, "darkImgForUp", root.id(), "square", Color{0.0f, 0.0f, 0.0f, 0.55f},
-                             kind.collider.size, "Tower", 4);
+  // The tower greyed with its turret at rest: it is offline while it upgrades.
+  GameObject& dark = Picture(scene, "darkImgForUp", root.id(), pictures.offline, Color::White(),
+                             art::kTowerSize, "Tower", 4);
   dark.SetActive(false);
   t.darkImgForUp = dark;
   // Under the overlay, so it shows only during an upgrade.
-  GameObject& up = Picture(scene, "upProgress", dark.id(), "square", kProgressColor, 1.0f, "Tower", 5);
-  up.SetLocalPosition({0.0f, -0.36f, 0.0f});
-  up.SetLocalScale({0.8f, 0.1f, 1.0f});
+  GameObject& up = Picture(scene, "upProgress", dark.id(), "white", kProgressColor, 1.0f, "Tower", 5);
+  up.sprite->pixels = {4.0f, 4.0f};
+  up.SetLocalPosition({0.0f, -0.02f, 0.0f});
+  up.SetLocalScale({0.8f, 0.12f, 1.0f});
   t.upProgress = up;
 }
 
 // The aiming of a shooting tower on its turret, the gun it turns with the muzzles, its bullet
 // and its shot sound.
-void Gun(GameObject& root, GameObject& turret, const TowerKind& kind, const Named& bullets,
-         TowerController& t) {
+void Gun(GameObject& root, GameObject& turret, const TowerKind& kind, const std::string& turretPicture,
+         const Named& bullets, TowerController& t) {
   Scene& scene = root.scene();
   LockOnTarget& lock = turret.Add<LockOnTarget>();
   const LockOnTargetData& d = *kind.lockOnTarget;
@@ -135,13 +130,12 @@ void Gun(GameObject& root, GameObject& turret, const TowerKind& kind, const Name
   lock.accuracy = d.accuracy;
   lock.enemyTag = d.enemyTag;
   lock.anyEnemy = d.anyEnemy;
-  const Color dark{kind.look.color.r * 0.55f, kind.look.color.g * 0.55f, kind.look.color.b * 0.55f, 1.0f};
-  GameObject& gun = Picture(scene, "gun", turret.id(), "circle", dark, 0.42f, "Tower", 1);
+  // The gun rests facing +x, along its barrel; its picture holds the barrel.
+  GameObject& gun =
+      Picture(scene, "gun", turret.id(), turretPicture, Color::White(), art::kTurretSize, "Tower", 1);
   lock.gun = gun;
-  // The gun rests facing +x, along its barrel.
-  GameObject& barrel = Picture(scene, "barrel", gun.id(), "square", dark, 1.0f, "Tower", 1);
+  GameObject& barrel = scene.CreateTemplate("barrel", gun.id());
   barrel.SetLocalPosition({0.22f, 0.0f, 0.0f});
-  barrel.SetLocalScale({0.42f, 0.14f, 1.0f});
   t.lockOnTarget = lock;
   for (const Vec2 point : kind.spawnPoints) {
     GameObject& muzzle = scene.CreateTemplate("spawnPoint", gun.id());
@@ -170,8 +164,9 @@ struct TowerParts {
   int rangeLayer;
 };
 
-ObjectId TowerTemplate(Scene& scene, const TowerKind& kind, const ServicesConfig& services,
-                       const TowerParts& parts) {
+ObjectId TowerTemplate(Scene& scene, const TowerKind& kind, const BulletKind* bullet,
+                       const ServicesConfig& services, const TowerParts& parts) {
+  const art::TowerPictures pictures = art::Tower(scene, kind, bullet);
   GameObject& root = BodyTemplate(scene, kind.towerName, "Tower", kind.look, "Tower",
                                   {.shape = ColliderShape::kBox,
                                    .size = {kind.collider.size, kind.collider.size},
@@ -182,7 +177,12 @@ ObjectId TowerTemplate(Scene& scene, const TowerKind& kind, const ServicesConfig
   t.quakeDuration = kind.quakeDuration;
   t.towerName = kind.towerName;
   t.description = kind.description;
-  t.icon = LookSprite(kind.look, "Hud");
+  root.sprite = PictureSprite(pictures.base, art::kTowerSize, "Tower");
+  t.hits = kind.HitsGround() ? (kind.HitsAir() ? "Hits ground and air" : "Hits ground only")
+                             : (kind.HitsAir() ? "Hits air only"
+                                : kind.boost   ? "Boosts towers in range"
+                                               : "");
+  t.icon = PictureSprite(pictures.icon, kind.look.size, "Hud");
   t.maxLevel = kind.maxLevel;
   t.costs = kind.costs;
   t.damages = kind.damages;
@@ -190,12 +190,12 @@ ObjectId TowerTemplate(Scene& scene, const TowerKind& kind, const ServicesConfig
   t.fireRates = kind.fireRates;
   t.progress = ObjectRef(scene, parts.progress);
   t.ACH_TOP_LEVEL = services.ACH_TOP_LEVEL;
-  Marks(root, kind, t);
+  Marks(root, kind, pictures, t);
 
   GameObject& turret = scene.CreateTemplate("turret", root.id());
   turret.SetCollider({.radius = kind.ranges.front(), .trigger = true, .layer = parts.rangeLayer});
   t.turret = turret;
-  if (kind.Shooting()) Gun(root, turret, kind, parts.bullets, t);
+  if (kind.Shooting()) Gun(root, turret, kind, pictures.turret, parts.bullets, t);
   if (kind.earthquake) Quake(root, kind, t);
   return root.id();
 }
@@ -218,8 +218,12 @@ std::vector<Ref<TowerController>> BuildTowerTemplates(Scene& scene, const LevelD
   const int rangeLayer = scene.physics().Layer("Range");
   const TowerParts parts{bar.id(), bullets, towerLayer, rangeLayer};
   Named towers;
-  for (const TowerKind& kind : level.towerKinds)
-    towers.emplace_back(kind.towerName, TowerTemplate(scene, kind, services, parts));
+  for (const TowerKind& kind : level.towerKinds) {
+    const BulletKind* bullet = nullptr;
+    for (const BulletKind& b : level.bulletKinds)
+      if (b.name == kind.bullet) bullet = &b;
+    towers.emplace_back(kind.towerName, TowerTemplate(scene, kind, bullet, services, parts));
+  }
 
   std::vector<Ref<TowerController>> shop;
   for (const std::string& name : level.shop)

@@ -42,7 +42,7 @@ void GameController::ReportScore(int finalScore) {
   GameServices* services = scene().services();
   Log& log = scene().log();
   if (services)
-    services->ReportScore(finalScore, LEAD_HIGH_SCORES, difficultyLevel,
+    services->ReportScore(finalScore, LEAD_HIGH_SCORES, difficultyLevel, WaveReached(),
                           LogOnSuccess(log, "Результат удачно добавлен в таблицу лидеров"));
   for (const std::string& achievement : pointAchievements) {
     log.Write("Отправляем прогресс для " + achievement);

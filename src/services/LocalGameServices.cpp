@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "platform/Database.h"
 #include "platform/Log.h"
@@ -36,7 +37,8 @@ void LocalGameServices::Load() {
   const bool tables =
       db_->Execute(
           "CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, score INTEGER NOT NULL, "
-          "difficulty INTEGER NOT NULL, time INTEGER NOT NULL)") &&
+          "difficulty INTEGER NOT NULL, time INTEGER NOT NULL, wave INTEGER NOT NULL DEFAULT 0)") &&
+      AddWaveColumn() &&
       db_->Execute(
           "CREATE TABLE IF NOT EXISTS achievements(id TEXT PRIMARY KEY, steps INTEGER NOT NULL, "
           "unlocked INTEGER NOT NULL, time INTEGER NOT NULL)");
@@ -48,14 +50,33 @@ void LocalGameServices::Load() {
   db_ = nullptr;
 }
 
+bool LocalGameServices::AddWaveColumn() {
+  Database::Statement columns = db_->Prepare("SELECT name FROM pragma_table_info('scores')");
+  if (!columns.Valid()) return false;
+  std::set<std::string, std::less<>> names;
+  Step step;
+  while ((step = columns.Step()) == Step::kRow) names.insert(columns.ColumnText(0));
+  if (step != Step::kDone) return false;
+  if (names.contains("wave")) return true;
+  // Only a table of the shape kept before waves were is changed; its scores stay, with the wave
+  // not known. Any other table is left for the caller to refuse.
+  for (std::string_view column : {"leaderboard", "score", "difficulty", "time"})
+    if (!names.contains(column)) return false;
+  return db_->Execute("ALTER TABLE scores ADD COLUMN wave INTEGER NOT NULL DEFAULT 0");
+}
+
 bool LocalGameServices::LoadScores() {
   Database::Statement select =
-      db_->Prepare("SELECT leaderboard, score, difficulty, time FROM scores ORDER BY rowid");
+      db_->Prepare("SELECT leaderboard, score, difficulty, wave, time FROM scores ORDER BY rowid");
   if (!select.Valid()) return false;
   Step step;
   while ((step = select.Step()) == Step::kRow) {
-    ScoreEntry entry{select.ColumnInt64(1), ClampToInt(select.ColumnInt64(2)), select.ColumnInt64(3)};
-    scores_[select.ColumnText(0)].push_back(entry);
+    ScoreEntry entry;
+    entry.score = select.ColumnInt64(1);
+    entry.difficulty = ClampToInt(select.ColumnInt64(2));
+    entry.wave = std::max(ClampToInt(select.ColumnInt64(3)), 0);  // a value edited below 0: not known
+    entry.time = select.ColumnInt64(4);
+    scores_[select.ColumnText(0)].push_back(std::move(entry));
   }
   // Best first; equal scores keep the order they were made in.
   for (auto& [leaderboard, list] : scores_)
@@ -100,19 +121,20 @@ void LocalGameServices::Authenticate(std::function<void(bool)> done) {
   Answer(std::move(done), true);
 }
 
-void LocalGameServices::ReportScore(long long score, const std::string& leaderboard, int difficulty,
+void LocalGameServices::ReportScore(long long score, const std::string& leaderboard, int difficulty, int wave,
                                     std::function<void(bool)> done) {
   if (!signedIn_) return Answer(std::move(done), false, "score refused: nobody is signed in");
   if (!gps_.IsLeaderboard(leaderboard))
     return Answer(std::move(done), false, "score refused: unknown leaderboard " + leaderboard);
-  const ScoreEntry entry{score, difficulty, Clock()};
+  const ScoreEntry entry{score, difficulty, std::max(wave, 0), Clock(), 0, {}};
   if (db_) {
     Database::Transaction transaction(*db_);
-    Database::Statement insert =
-        db_->Prepare("INSERT INTO scores(leaderboard, score, difficulty, time) VALUES(?1, ?2, ?3, ?4)");
+    Database::Statement insert = db_->Prepare(
+        "INSERT INTO scores(leaderboard, score, difficulty, time, wave) VALUES(?1, ?2, ?3, ?4, ?5)");
     const bool written = transaction.Active() && insert.Bind(1, leaderboard) && insert.Bind(2, entry.score) &&
                          insert.Bind(3, static_cast<int64_t>(entry.difficulty)) &&
-                         insert.Bind(4, entry.time) && insert.Step() == Step::kDone && transaction.Commit();
+                         insert.Bind(4, entry.time) && insert.Bind(5, static_cast<int64_t>(entry.wave)) &&
+                         insert.Step() == Step::kDone && transaction.Commit();
     if (!written) return Answer(std::move(done), false, "score not written");
   }
   std::vector<ScoreEntry>& list = scores_[leaderboard];
@@ -156,6 +178,7 @@ void LocalGameServices::IncrementAchievement(const std::string& id, int steps,
     state.time = Clock();
   }
   if (!Store(id, state)) return Answer(std::move(done), false, "increment of " + id + " not written");
+  if (state.unlocked && screens_) screens_->ShowUnlocked(known->title);
   Answer(std::move(done), true);
 }
 
@@ -177,11 +200,12 @@ void LocalGameServices::ReportProgress(const std::string& id, double progress,
   if (next.unlocked == state.unlocked && next.steps == state.steps) return Answer(std::move(done), true);
   if (next.unlocked) next.time = Clock();
   if (!Store(id, next)) return Answer(std::move(done), false, "progress of " + id + " not written");
+  if (next.unlocked && !state.unlocked && screens_) screens_->ShowUnlocked(known->title);
   Answer(std::move(done), true);
 }
 
 void LocalGameServices::ShowLeaderboard(const std::string& leaderboard) {
-  if (screens_) screens_->ShowLeaderboard(Scores(leaderboard));
+  if (screens_) screens_->ShowLeaderboard(kLocalBoardTitle, Scores(leaderboard));
 }
 
 void LocalGameServices::ShowAchievements() {

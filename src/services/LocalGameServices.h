@@ -1,8 +1,9 @@
 // The game-services back end that ships with the game: the local player, the leaderboard and the
 // achievements kept in the player's profile database, and the in-game screens.
 //
-// Tables (created if missing): scores(leaderboard, score, difficulty, time) and
-// achievements(id, steps, unlocked, time). Every change is written at the call, in one
+// Tables (created if missing): scores(leaderboard, score, difficulty, time, wave) and
+// achievements(id, steps, unlocked, time); a scores table from before the wave column gets it,
+// with 0 (not known) in the rows it has. Every change is written at the call, in one
 // transaction, so a crash loses nothing already reported; the answer then reaches its callback in
 // a later frame, counted in frames (never in scaled time: a win stops the time scale), in the
 // order of the calls. A call the back end refuses (not signed in, unknown identifier, negative
@@ -26,6 +27,9 @@ class Log;
 
 class LocalGameServices : public GameServices {
  public:
+  // The leaderboard screen's title for the device's own scores.
+  static constexpr const char* kLocalBoardTitle = "High scores on this device";
+
   struct Options {
     // The wall clock, in seconds since 1970-01-01 UTC, for the time of scores and unlocks. The app
     // hands it in: game code never reads the wall clock. Empty: every time is 0.
@@ -51,7 +55,7 @@ class LocalGameServices : public GameServices {
   // Signs the local player in: it succeeds once the back end is activated.
   void Authenticate(std::function<void(bool)> done) override;
   bool Authenticated() const override { return signedIn_; }
-  void ReportScore(long long score, const std::string& leaderboard, int difficulty,
+  void ReportScore(long long score, const std::string& leaderboard, int difficulty, int wave,
                    std::function<void(bool)> done) override;
   // Steps beyond the total are not counted: the achievement stays at its total.
   void IncrementAchievement(const std::string& id, int steps, std::function<void(bool)> done) override;
@@ -86,6 +90,9 @@ class LocalGameServices : public GameServices {
   };
 
   void Load();
+  // Gives a scores table made before waves were kept its wave column; false if it cannot or the
+  // table has another shape.
+  bool AddWaveColumn();
   bool LoadScores();
   bool LoadAchievements();
   // Writes one achievement's new state in a transaction, then keeps it; false if the write failed.

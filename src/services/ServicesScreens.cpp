@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "game/WaveGuide.h"
 #include "platform/Format.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "platform/SettingsStore.h"
 
 namespace holdline {
 namespace {
@@ -50,9 +52,13 @@ ServicesScreens::ServicesScreens(const ServicesScreens& other)
     : BehaviourOf<ServicesScreens>(other),
       GameServicesScreens(other),
       leaderboard(other.leaderboard),
+      leaderboardTitle(other.leaderboardTitle),
       scoreRows(other.scoreRows),
       achievements(other.achievements),
-      achievementRows(other.achievementRows) {}
+      achievementRows(other.achievementRows),
+      howEarned(other.howEarned),
+      topForAll(other.topForAll),
+      towerKinds(other.towerKinds) {}
 
 ServicesScreens::~ServicesScreens() {
   // The client outlives the scene, so it is still there when the scene takes its objects down.
@@ -75,7 +81,8 @@ void ServicesScreens::Unlink() {
   linked_ = nullptr;
 }
 
-void ServicesScreens::ShowLeaderboard(const std::vector<ScoreEntry>& best) {
+void ServicesScreens::ShowLeaderboard(const std::string& title, const std::vector<ScoreEntry>& best) {
+  SetText(leaderboardTitle, title);
   for (size_t i = 0; i < scoreRows.size(); ++i)
     SetText(scoreRows[i], i < best.size() ? ScoreRow(i + 1, best[i]) : "");
   if (best.empty() && !scoreRows.empty()) SetText(scoreRows.front(), "No scores yet");
@@ -84,8 +91,17 @@ void ServicesScreens::ShowLeaderboard(const std::vector<ScoreEntry>& best) {
 
 void ServicesScreens::ShowAchievements(const std::vector<AchievementEntry>& all) {
   for (size_t i = 0; i < achievementRows.size(); ++i)
-    SetText(achievementRows[i], i < all.size() ? AchievementRow(all[i]) : "");
+    SetText(achievementRows[i], i < all.size() ? AchievementRow(all[i]) + HowEarned(all[i]) : "");
   SetShown(achievements, true);
+}
+
+void ServicesScreens::ShowUnlocked(const std::string& title) {
+  if (WaveGuide* guide = object().Get<WaveGuide>()) guide->Toast("Achievement unlocked: " + title);
+}
+
+bool ServicesScreens::LeaderboardOpen() const {
+  const GameObject* o = leaderboard.Get();
+  return o && o->ActiveInHierarchy();
 }
 
 void ServicesScreens::CloseLeaderboard() {
@@ -97,8 +113,23 @@ void ServicesScreens::CloseAchievements() {
 }
 
 std::string ServicesScreens::ScoreRow(size_t rank, const ScoreEntry& entry) {
-  return IntText(static_cast<long long>(rank)) + ".  " + IntText(entry.score) + "  " +
-         DifficultyName(entry.difficulty) + "  " + Date(entry.time);
+  const long long place = entry.rank > 0 ? entry.rank : static_cast<long long>(rank);
+  return IntText(place) + ".  " + IntText(entry.score) + "  " + DifficultyName(entry.difficulty) +
+         (entry.wave > 0 ? "  wave " + IntText(entry.wave) : "") + "  " + Date(entry.time) +
+         (entry.name.empty() ? "" : "  " + entry.name);
+}
+
+std::string ServicesScreens::HowEarned(const AchievementEntry& entry) {
+  const auto how = howEarned.find(entry.id);
+  if (how == howEarned.end()) return "";
+  std::string line = "\n" + how->second;
+  if (entry.id == topForAll && !towerKinds.empty()) {
+    int top = 0;
+    for (const std::string& kind : towerKinds) top += scene().settings().GetInt(kind, 0) != 0 ? 1 : 0;
+    line +=
+        ": " + IntText(top) + " of " + IntText(static_cast<long long>(towerKinds.size())) + " tower kinds";
+  }
+  return line;
 }
 
 std::string ServicesScreens::AchievementRow(const AchievementEntry& entry) {

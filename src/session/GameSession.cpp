@@ -29,7 +29,10 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   session->scene_ = std::make_unique<Scene>(replay ? replay->seed : options.seed);
   Scene& scene = *session->scene_;
   scene.platform().kind = replay ? replay->platform : options.platform;
-  if (replay) scene.camera().screen = replay->screen;
+  if (replay)
+    scene.camera().screen = replay->screen;
+  else if (options.screen)
+    scene.camera().screen = *options.screen;
   scene.log().SetEcho(options.logEcho);
   session->profile_ = options.profileFolderMissing.empty()
                           ? Profile::Open(options.profileDir, scene.log(), error)
@@ -54,11 +57,27 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   answers.frame = [&scene] { return scene.time().FrameCount(); };
   session->gameServices_ = std::make_unique<LocalGameServices>(
       session->profile_->database(), scene.log(), ServicesConstants(session->services_), answers);
+  session->realServices_ = session->gameServices_.get();
+  if (options.openTransport) {
+    Database* db = session->profile_->database();
+    std::string url = options.services == "local" ? "" : options.services;
+    if (url.empty() && options.services != "local") url = OnlineGameServices::RememberedService(db);
+    if (!url.empty()) {
+      std::unique_ptr<HttpTransport> transport = options.openTransport(url, error);
+      if (!transport) return nullptr;
+      OnlineGameServices::Options online;
+      online.clock = answers.clock;
+      session->onlineServices_ = std::make_unique<OnlineGameServices>(
+          db, scene.log(), *session->gameServices_, std::move(transport), url, online);
+      session->realServices_ = session->onlineServices_.get();
+    }
+    if (!options.services.empty()) OnlineGameServices::Remember(db, url);
+  }
   if (replay) {
-    session->mutedServices_ = std::make_unique<MutedGameServices>(*session->gameServices_);
+    session->mutedServices_ = std::make_unique<MutedGameServices>(*session->realServices_);
     scene.UseServices(session->mutedServices_.get());
   } else {
-    scene.UseServices(session->gameServices_.get());
+    scene.UseServices(session->realServices_);
   }
   session->game_ = BuildGame(scene, session->level_, session->services_);
   // First activations now (texts filled, icons made), without a frame: time moves only when a
@@ -73,7 +92,7 @@ void GameSession::Unmute() {
   for (const auto& [key, value] : replaySettings_->All())
     if (!profile.HasKey(key) || profile.GetInt(key, 0) != value) profile.SetInt(key, value);
   scene_->UseSettings(profile);
-  scene_->UseServices(gameServices_.get());
+  scene_->UseServices(realServices_);
   // The muted client stays: the scene's screens hold it, and it passes their calls through.
   replaySettings_.reset();
 }

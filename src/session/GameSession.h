@@ -11,10 +11,12 @@
 #include "level/LevelData.h"
 #include "level/LevelLoader.h"
 #include "level/ServicesConfig.h"
+#include "platform/HttpTransport.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "scene/GameBuilder.h"
 #include "services/LocalGameServices.h"
+#include "services/OnlineGameServices.h"
 #include "session/MutedGameServices.h"
 #include "session/Profile.h"
 
@@ -36,6 +38,9 @@ struct SessionOptions {
   // (why): the profile lives in memory, and the run says that nothing of it will be kept.
   std::string profileFolderMissing;
   PlatformKind platform = PlatformKind::kDesktop;
+  // The logical screen the game is laid out for (LogicalScreen of the window or canvas); none: 540 x
+  // 960. A re-simulation takes its recording's instead.
+  std::optional<Vec2> screen;
   bool logEcho = true;  // the log's lines echoed to standard error (kept in the log either way)
   // Called as each transaction on the profile's database commits (see Database::SetCommitListener):
   // the browser build writes the profile through to lasting storage with it.
@@ -45,6 +50,13 @@ struct SessionOptions {
   // it started with (not the profile's: the game being replayed changed those); the game-services
   // calls it already made are muted until Unmute().
   const StartUp* startedAs = nullptr;
+  // The online leaderboard to report to: its URL, "local" for the device's own (the profile then
+  // forgets the one it kept), or empty for the one the profile keeps from an earlier run (none:
+  // the device's own). A URL given is kept in the profile once it opens.
+  std::string services;
+  // Opens the transport to a service URL (the app's HTTP client); nothing, with `error` set, for a
+  // URL it cannot use. Without it every score stays on the device.
+  std::function<std::unique_ptr<HttpTransport>(const std::string& url, std::string& error)> openTransport;
 };
 
 class GameSession {
@@ -66,6 +78,8 @@ class GameSession {
   Profile& profile() { return *profile_; }
   // The game-services back end on the profile's database, linked to the scene.
   LocalGameServices& gameServices() { return *gameServices_; }
+  // The online back end in front of it, when the session reports to a server; null otherwise.
+  OnlineGameServices* onlineServices() { return onlineServices_.get(); }
   const LevelData& level() const { return level_; }
   // The settings store as it was at start-up, before the game was built.
   const std::map<std::string, int>& StartSettings() const { return startSettings_; }
@@ -84,6 +98,9 @@ class GameSession {
   std::unique_ptr<Profile> profile_;
   // After the profile, whose database it writes, and before the scene, which it must outlive.
   std::unique_ptr<LocalGameServices> gameServices_;
+  // In front of the local one, which it reports to as well; after it, so it goes first.
+  std::unique_ptr<OnlineGameServices> onlineServices_;
+  GameServices* realServices_ = nullptr;  // the online back end when there is one, else the local
   // Only while re-simulating (see SessionOptions::startedAs); they outlive the scene too.
   std::unique_ptr<SettingsStore> replaySettings_;
   std::unique_ptr<MutedGameServices> mutedServices_;

@@ -19,7 +19,7 @@ class MutedGameServices : public GameServices {
   void Authenticate(std::function<void(bool)> done) override { real_.Authenticate(std::move(done)); }
   bool Authenticated() const override { return real_.Authenticated(); }
   // Dropped: the score was posted when the game was played. `done` is never called.
-  void ReportScore(long long, const std::string&, int, std::function<void(bool)>) override {}
+  void ReportScore(long long, const std::string&, int, int, std::function<void(bool)>) override {}
   // Dropped, as ReportScore.
   void IncrementAchievement(const std::string&, int, std::function<void(bool)>) override {}
   // Dropped, as ReportScore.

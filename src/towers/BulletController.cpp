@@ -66,7 +66,7 @@ void BulletController::Arrive() {
     for (ObjectId hit : s.OverlapCircle(here, splash, s.Mask({"Enemy"}))) {
       GameObject* o = s.Get(hit);
       EnemyController* enemy = o ? o->Get<EnemyController>() : nullptr;
-      if (enemy && enemy->air == antiAir) enemy->Health(damage, false, false);
+      if (enemy && enemy->air == antiAir) enemy->Health(damage, false, false, source);
     }
     if (ParticleEmitter* trail = FirstEmitter(s, self)) trail->Stop();
     // The trail outlives the rocket.
@@ -74,7 +74,7 @@ void BulletController::Arrive() {
     for (ObjectId child : children)
       if (GameObject* c = s.Get(child)) c->SetParent({});
   } else if (const GameObject* target = Alive(targetPosition)) {
-    if (EnemyController* enemy = target->Get<EnemyController>()) enemy->Health(damage, frost, false);
+    if (EnemyController* enemy = target->Get<EnemyController>()) enemy->Health(damage, frost, false, source);
   }
   if (explosion) s.Instantiate(explosion.id(), self.Position(), Quat::Identity());
   s.Destroy(id());

@@ -9,6 +9,8 @@
 // nothing, the rocket still splashes. The object is tagged "Bullet".
 #pragma once
 
+#include <string>
+
 #include "platform/Behaviour.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
@@ -38,6 +40,7 @@ class alignas(64) BulletController : public BehaviourOf<BulletController> {
   bool frost = false;    // a straight shot freezes what it hits
   bool antiAir = false;  // a rocket's splash hurts air enemies only, else ground enemies only
   int damage = 0;        // set by the tower at launch
+  std::string source;    // the towerName of the tower that fired it, set at launch
 
   // Takes the launch point.
   void OnStart() override;

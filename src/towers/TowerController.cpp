@@ -130,6 +130,7 @@ Routine TowerController::Fire() {
           if (BulletController* b = shotObject.Get<BulletController>()) {
             b->targetPosition = lock->currentTarget;
             b->damage = currentDamage;
+            b->source = towerName;
           }
         }
         if (spawnPoints.size() >= 2) co_await Wait(0.19f);
@@ -161,7 +162,8 @@ Routine TowerController::FireEarthquake() {
       GameObject* o = s.Get(id);
       if (!o || o->tag() == "AirEnemy") continue;
       const float r = s.random().Value();
-      if (EnemyController* enemy = o->Get<EnemyController>()) enemy->Health(currentDamage, false, r < 0.175f);
+      if (EnemyController* enemy = o->Get<EnemyController>())
+        enemy->Health(currentDamage, false, r < 0.175f, towerName);
     }
     SetShown(quakeEffect, true);
     if (GameObject* q = quakeSound.Get(); q && q->sound()) q->sound()->Play();

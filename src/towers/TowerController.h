@@ -64,6 +64,7 @@ class TowerController : public BehaviourOf<TowerController> {
   ObjectRef quakeSound;   // object with a sound source; may be empty
   std::string towerName;  // also the settings key of this kind's top-level flag
   std::string description;
+  std::string hits;          // what it can hit, for the shop's line ("Hits ground and air")
   Sprite icon;               // picture shown in the selection panel (image and colour)
   ObjectRef darkImgForUp;    // overlay shown during an upgrade
   ObjectRef upProgress;      // bar on the tower, scaled along x during an upgrade

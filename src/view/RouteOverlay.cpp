@@ -49,22 +49,29 @@ LayerMask RouteOverlay::SolidLayers() const {
 
 std::vector<OverlayPath> RouteOverlay::Paths() {
   const GameController* game = Controller(*scene_);
+  if (!game) return {};
   // The zone is open exactly while its markers stand.
-  if (!game || game->Markers().empty()) return {};
+  const bool building = !game->Markers().empty();
 
   std::vector<Step> steps;
   std::set<Step> seen;
+  const LayerMask solid = SolidLayers();
+  auto blocked = [&](int x, int y) {
+    return solid &&
+           !scene_->physics().QueryPoint({static_cast<float>(x), static_cast<float>(y)}, solid).empty();
+  };
+  // A route is cut where it meets a solid cell: what lies beyond is no longer the way.
   auto add = [&](const std::vector<Vec2>& cells, Vec2 from) {
     Vec2 a = from;
     for (Vec2 b : cells) {
       const Step s{Cell(a.x), Cell(a.y), Cell(b.x), Cell(b.y)};
+      if (blocked(s.bx, s.by)) return;
       if ((s.ax != s.bx || s.ay != s.by) && seen.insert(s).second) steps.push_back(s);
       a = b;
     }
   };
 
   // The route of the next enemy, from the spawn point.
-  const LayerMask solid = SolidLayers();
   const GameObject* spawn = game->spawnPoint.Get();
   const GameObject* target = game->target.Get();
   if (spawn && target && solid) {
@@ -102,7 +109,7 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
     OverlayPath p;
     p.points = {{static_cast<float>(s.ax), static_cast<float>(s.ay)},
                 {static_cast<float>(s.bx), static_cast<float>(s.by)}};
-    p.color = kColor;
+    p.color = building ? kColor : kFaint;
     p.dotRadius = kDotRadius;
     p.spacing = kSpacing;
     p.offset = offset;

@@ -1,6 +1,8 @@
-// The enemies' route, drawn while the construction zone is open so a player sees the maze being
-// built: every grid step a ground enemy still has to walk, and the route the next enemy from the
-// spawn point would take, as running dots over the map (under the towers).
+// The enemies' route as running dots over the map (under the towers): every grid step a ground
+// enemy still has to walk, and the route the next enemy from the spawn point would take. Faint
+// at all times, stronger while the construction zone is open so a player sees the maze being
+// built; never through a cell a tower or a rock now stands on (an enemy takes its new way a
+// moment after a tower is placed).
 #pragma once
 
 #include <cstdint>
@@ -19,16 +21,16 @@ class RouteOverlay {
   // The scene must outlive the overlay.
   explicit RouteOverlay(const Scene& scene);
 
-  // The paths to draw now: none unless the construction zone is open. Each grid step appears
-  // once, however many enemies share it; the spawn route is searched again only after the solid
-  // layers changed.
+  // The paths to draw now. Each grid step appears once, however many enemies share it; the
+  // spawn route is searched again only after the solid layers changed.
   std::vector<OverlayPath> Paths();
 
   // What the paths look like.
   static constexpr Color kColor{1.0f, 0.92f, 0.45f, 0.85f};
-  static constexpr float kDotRadius = 0.07f;  // world units
-  static constexpr float kSpacing = 0.25f;    // divides the one-unit step, so dots run on across steps
-  static constexpr float kDotSpeed = 0.5f;    // world units a second of game time
+  static constexpr Color kFaint{1.0f, 0.92f, 0.45f, 0.22f};  // while the zone is closed
+  static constexpr float kDotRadius = 0.07f;                 // world units
+  static constexpr float kSpacing = 0.25f;  // divides the one-unit step, so dots run on across steps
+  static constexpr float kDotSpeed = 0.5f;  // world units a second of game time
 
  private:
   // The path finder's solid layers: those of the enemies' own template, as they would search.

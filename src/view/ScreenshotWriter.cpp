@@ -4,15 +4,14 @@
 
 namespace holdline {
 
-ScreenshotWriter::ScreenshotWriter(Scene& scene) : scene_(&scene), routes_(scene) {}
+ScreenshotWriter::ScreenshotWriter(Scene& scene) : scene_(&scene), overlay_(scene) {}
 
-bool ScreenshotWriter::Write(const std::string& path, std::string& error) {
+bool ScreenshotWriter::Write(const std::string& path, std::string& error, float scale) {
   if (!shot_) {
     shot_ = Screenshot::Create(scene_->log(), error);
     if (!shot_) return false;
   }
-  const std::vector<OverlayPath> overlay = routes_.Paths();
-  return shot_->Save(*scene_, path, error, 1.0f, overlay);
+  return shot_->Save(*scene_, path, error, scale, overlay_.Make());
 }
 
 }  // namespace holdline

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/sdl/Screenshot.h"
-#include "view/RouteOverlay.h"
+#include "view/BattlefieldOverlay.h"
 
 namespace holdline {
 
@@ -18,15 +18,15 @@ class ScreenshotWriter {
   // The scene must outlive the writer; the fonts are opened at the first Write.
   explicit ScreenshotWriter(Scene& scene);
 
-  // Writes the PNG (replacing a file of that name). False, with `error` saying why, for an empty
-  // path or one holding a NUL byte, a directory or another file that is not a regular one, a
-  // missing parent directory, missing fonts or a failed write; a file that was there is then left
-  // as it was.
-  bool Write(const std::string& path, std::string& error);
+  // Writes the PNG (replacing a file of that name), `scale` times the logical screen's size. False, with
+  // `error` saying why, for an empty path or one holding a NUL byte, a directory or another file that is not
+  // a regular one, a missing parent directory, missing fonts or a failed write; a file that was there is then
+  // left as it was.
+  bool Write(const std::string& path, std::string& error, float scale = 1.0f);
 
  private:
   Scene* scene_;
-  RouteOverlay routes_;
+  BattlefieldOverlay overlay_;
   std::unique_ptr<Screenshot> shot_;
 };
 

@@ -119,13 +119,20 @@ TEST_F(WindowGameTest, TheFastForwardControlCyclesTheSpeedDuringAGame) {
     EXPECT_EQ(front->speed(), want);
     EXPECT_EQ(control->ui->text, std::to_string(want) + "\u00d7");
   }
-  // Back in the main menu the speed returns to normal.
+  // The choice holds through the main menu and a new game, and the profile keeps it.
   Press("Pause");
   Press("MainMenu");
   Play(120);
   EXPECT_TRUE(Shown(game().mainMenu));
-  EXPECT_EQ(front->speed(), 1);
-  EXPECT_EQ(control->ui->text, "1\u00d7");
+  EXPECT_EQ(front->speed(), 2);
+  EXPECT_EQ(control->ui->text, "2\u00d7");
+  EXPECT_EQ(scene().settings().GetInt(AppControls::kSpeedKey, 0), 2);
+  // A window opened later on this profile starts at it.
+  window.reset();
+  front->SetSpeed(1);
+  window = std::make_unique<WindowGame>(*session, *front);
+  EXPECT_EQ(front->speed(), 2);
+  EXPECT_EQ(control->ui->text, "2\u00d7");
 }
 
 }  // namespace

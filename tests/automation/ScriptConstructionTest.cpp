@@ -14,20 +14,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string Point(Vec2 p) {
-  return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]";
-}
-
 class ScriptConstructionTest : public ScriptTest {
  protected:
   void SetUp() override { StartSession(); }
-  Json Tap(Vec2 at) {
-    return Send(R"({"cmd":"tap","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
-  }
-  Json Drag(Vec2 from, Vec2 to, double seconds) {
-    return Send(R"({"cmd":"drag","from":)" + Point(from) + R"(,"to":)" + Point(to) + R"(,"seconds":)" +
-                std::to_string(seconds) + "}");
-  }
   std::vector<std::string> Log() { return Send(R"({"cmd":"log"})")["lines"].get<std::vector<std::string>>(); }
 
   static const Json* MarkerAt(const Json& s, Vec2 cell) {
@@ -61,7 +50,7 @@ TEST_F(ScriptConstructionTest, TheDraggedMapShowsEveryRowBetweenTheHudAndTheShop
   const float hudBottom = Band("hud").first;
   Scene& scene = session->scene();
   // As far down as it goes: the bottom row's lower edge shows above the shop.
-  Drag({0.0f, 1.0f}, {0.0f, 12.0f}, 1.0);
+  Drag({0.0f, 5.0f}, {0.0f, 16.0f}, 1.0);
   EXPECT_GE(scene.WorldToScreen({0.0f, -4.5f}).y, shopTop);
   // As far up as it goes: the top row's upper edge shows below the HUD.
   Drag({0.0f, 9.0f}, {0.0f, -5.0f}, 1.0);
@@ -75,11 +64,11 @@ TEST_F(ScriptConstructionTest, TheDraggedMapShowsEveryRowBetweenTheHudAndTheShop
 TEST_F(ScriptConstructionTest, APlayerBuildsAMazeIsRefusedTheLastGapSellsUpgradesAndTheEnemiesWalkIt) {
   Press("NewGame");
   Advance(1.5);
-  // Scroll down to the lower rows first, by dragging the map up: the map follows the finger once
-  // the press has lasted 0.1 s.
+  // Scroll down from the spawn to the lower rows first, by dragging the map up: the map follows
+  // the finger once the press has lasted 0.1 s.
   const float startY = CameraY();
-  Drag({0.0f, 8.0f}, {0.0f, 11.0f}, 0.5);
-  EXPECT_NEAR(CameraY(), startY - 3.0f * 0.8f, 0.05f);
+  Drag({0.0f, 4.5f}, {0.0f, 11.9375f}, 0.5);
+  EXPECT_NEAR(CameraY(), startY - 7.4375f * 0.8f, 0.05f);
 
   Press("Shop:Gun");
   Json s = State();

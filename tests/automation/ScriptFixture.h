@@ -41,6 +41,15 @@ class ScriptTest : public ::testing::Test {
     return Send(R"({"cmd":"advance","seconds":)" + std::to_string(seconds) + "}");
   }
   nlohmann::ordered_json State() { return Send(R"({"cmd":"state"})"); }
+  // A finger's tap at a world point, and a held drag between two.
+  nlohmann::ordered_json Tap(Vec2 at) {
+    return Send(R"({"cmd":"tap","x":)" + std::to_string(at.x) + R"(,"y":)" + std::to_string(at.y) + "}");
+  }
+  nlohmann::ordered_json Drag(Vec2 from, Vec2 to, double seconds) {
+    return Send(R"({"cmd":"drag","from":)" + Point(from) + R"(,"to":)" + Point(to) + R"(,"seconds":)" +
+                std::to_string(seconds) + "}");
+  }
+  static std::string Point(Vec2 p) { return "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "]"; }
 
   std::unique_ptr<GameSession> session;
   std::unique_ptr<Snapshot> snapshot;

@@ -9,6 +9,7 @@
 #include "platform/sdl/Screenshot.h"
 #include "session/PlayFixture.h"
 #include "session/TempDir.h"
+#include "view/BattlefieldOverlay.h"
 
 namespace holdline::test {
 namespace {
@@ -51,11 +52,11 @@ TEST_F(ScriptScreenshotTest, WritesThePictureOfTheCurrentFrameAtThatPath) {
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(png);
   ASSERT_NE(rgba, nullptr);
-  // The same picture the software renderer draws of the scene now.
+  // The same picture the software renderer draws of the scene now, with the view's overlay.
   std::string error;
   auto shot = Screenshot::Create(scene().log(), error);
   ASSERT_TRUE(shot) << error;
-  auto canvas = shot->Draw(scene(), error);
+  auto canvas = shot->Draw(scene(), error, 1.0f, BattlefieldOverlay(scene()).Make());
   ASSERT_TRUE(canvas) << error;
   ASSERT_EQ(rgba->w, canvas->width());
   ASSERT_EQ(rgba->h, canvas->height());
@@ -97,6 +98,25 @@ TEST_F(ScriptScreenshotTest, BadPathsGetAPlainErrorAndNothingIsWritten) {
   EXPECT_FALSE(fs::exists(In("shot.png")));
   // The runner goes on.
   EXPECT_EQ(Shoot(In("after.png"))["ok"], true);
+}
+
+TEST_F(ScriptScreenshotTest, AScaleDrawsThePictureThatManyTimesTheScreensSize) {
+  Json line;
+  line["cmd"] = "screenshot";
+  line["file"] = In("phone.png");
+  line["scale"] = 2;
+  ASSERT_EQ(runner.Reply(line.dump())["ok"], true);
+  SDL_Surface* png = IMG_Load(In("phone.png").c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  EXPECT_EQ(png->w, 1080);
+  EXPECT_EQ(png->h, 1920);
+  SDL_FreeSurface(png);
+  for (const Json& bad : {Json(5), Json(0.05), Json("2")}) {
+    line["scale"] = bad;
+    const Json reply = runner.Reply(line.dump());
+    EXPECT_EQ(reply["ok"], false) << bad;
+    EXPECT_EQ(reply.value("error", "").rfind("scale: want a number from 0.1 to 4", 0), 0u) << reply.dump();
+  }
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(ResumeTest, AGameKilledAtARandomFrameResumesToTheStateTheUnbrokenGameHadT
 
   // Played on, and killed again: the recording went on, so it resumes again.
   const std::vector<std::string> more = {R"({"cmd":"press","control":"Shop:Gun"})",
-                                         R"({"cmd":"tap","x":-4,"y":2})", R"({"cmd":"advance","seconds":4})"};
+                                         R"({"cmd":"tap","x":3,"y":6})", R"({"cmd":"advance","seconds":4})"};
   resumed->SendAll(more);
   unbroken->SendAll(more);
   const uint64_t second = FrameOf(*resumed) + pick() % 900;

@@ -131,6 +131,11 @@ TEST_F(WindowReplayTest, TheViewerPlaysTheReplayToItsRecordedEndWhateverTheMouse
     }
     if (frame == spedUp + 2) {
       EXPECT_EQ(front->speed(), 2) << "the player's speed";
+      for (ObjectId id : scene.Objects()) {
+        if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == AppControls::kSpeedControl) {
+          EXPECT_EQ(o->ui->text, "Replay 2\u00d7");
+        }
+      }
     }
     if (frame == spedUp + 60 && !speedKey) {
       speedKey = true;
@@ -153,6 +158,11 @@ TEST_F(WindowReplayTest, TheViewerPlaysTheReplayToItsRecordedEndWhateverTheMouse
   for (const std::string& line : scene.log().Lines()) said = said || line == ended;
   EXPECT_TRUE(said) << ended;
   EXPECT_EQ(scene.time().TimeScale(), 0.0f) << "the game stands still at the end";
+  for (ObjectId id : scene.Objects()) {
+    if (const GameObject* o = scene.Get(id); o && o->ui && o->name() == AppControls::kSaveReplay) {
+      EXPECT_FALSE(o->ActiveSelf()) << "a replay offers no save";
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What GameController reports to the game-services client, in which order, and what it logs.
 #include <gmock/gmock.h>
 
+#include "game/Wave.h"
 #include "services/ServicesFixture.h"
 
 namespace holdline::test {
@@ -13,6 +14,7 @@ class ReportingTest : public ServicesGameTest {
  protected:
   void SetUp() override {
     Build(&client);
+    for (int i = 0; i < 4; ++i) Game().waves.emplace_back(scene.Create("wave").Add<Wave>());
     scene.RunFrame();  // the sign-in's answer
     client.Take();
     GameLines();
@@ -36,9 +38,10 @@ TEST_F(ServicesGameTest, SignInActivatesEnablesTheDebugLogThenSignsInAndLogsTheA
   }
 }
 
-TEST_F(ReportingTest, ALostGameWithScoreZeroReportsZeroAndAddsZeroStepsToEachScoreAchievement) {
+TEST_F(ReportingTest, ALostGameWithScoreZeroReportsZeroAtItsWaveAndAddsZeroStepsToEachScoreAchievement) {
+  Game().currentWave = 2;  // lost in the third wave, which the HUD shows as 3/4
   Game().GameOver();
-  EXPECT_THAT(client.Take(), ElementsAre("ReportScore 0 lead 1", "Increment a1000 0", "Increment a2500 0",
+  EXPECT_THAT(client.Take(), ElementsAre("ReportScore 0 lead 1 3", "Increment a1000 0", "Increment a2500 0",
                                          "Increment a5000 0", "Increment a10000 0"));
   EXPECT_THAT(GameLines(), ElementsAre("Отправляем прогресс для a1000", "Отправляем прогресс для a2500",
                                        "Отправляем прогресс для a5000", "Отправляем прогресс для a10000"));
@@ -59,13 +62,15 @@ TEST_F(ReportingTest, FailedAnswersLogNothing) {
   EXPECT_THAT(GameLines(), IsEmpty());
 }
 
-TEST_F(ReportingTest, AFlawlessWinOnHardUnlocksHardWorkThenFlawlessThenReportsTheScoreWithItsBonuses) {
+TEST_F(ReportingTest,
+       AFlawlessWinOnHardUnlocksHardWorkThenFlawlessThenReportsTheScoreWithItsBonusesAndTheLastWave) {
   SetDifficulty(2);
   Game().score = 150;
+  Game().currentWave = 3;
   Game().Win();
   // 150 + 2 x 100 for hard + 20 lives x 20.
   EXPECT_THAT(client.Take(),
-              ElementsAre("Progress hardWork 100", "Progress flawless 100", "ReportScore 750 lead 2",
+              ElementsAre("Progress hardWork 100", "Progress flawless 100", "ReportScore 750 lead 2 4",
                           "Increment a1000 750", "Increment a2500 750", "Increment a5000 750",
                           "Increment a10000 750"));
   EXPECT_THAT(GameLines(), ElementsAre("Отправляем прогресс для a1000", "Отправляем прогресс для a2500",

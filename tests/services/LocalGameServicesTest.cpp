@@ -94,7 +94,7 @@ TEST_F(LocalServicesTest, AnswersArriveInTheNextFrameInCallOrderEvenAtTimeScaleZ
   scene.RunFrame();
   services->Activate();
   services->Authenticate(Note("sign-in"));
-  services->ReportScore(10, "lead", 1, Note("score"));
+  services->ReportScore(10, "lead", 1, 1, Note("score"));
   services->IncrementAchievement("a1000", 10, Note("steps"));
   services->ReportProgress("hardWork", 100.0, Note("unlock"));
   EXPECT_THAT(answers, IsEmpty());
@@ -121,7 +121,7 @@ TEST_F(LocalServicesTest, AnAnswerMayTakeSeveralFramesAndACallbackMayCallAgain) 
   slow.Activate();
   slow.Authenticate([&](bool) {
     answers.push_back("signed in");
-    slow.ReportScore(5, "lead", 0, Note("score from the callback"));
+    slow.ReportScore(5, "lead", 0, 1, Note("score from the callback"));
   });
   for (int frame = 1; frame <= 6; ++frame) {
     scene.RunFrame();
@@ -133,9 +133,9 @@ TEST_F(LocalServicesTest, AnAnswerMayTakeSeveralFramesAndACallbackMayCallAgain) 
 
 TEST_F(LocalServicesTest, CallsTheBackEndCannotHonourAreAnsweredFalseAndChangeNothing) {
   services->Authenticate(Note("sign-in before activation"));
-  services->ReportScore(10, "lead", 1, Note("score before sign-in"));
+  services->ReportScore(10, "lead", 1, 1, Note("score before sign-in"));
   SignIn();
-  services->ReportScore(10, "other board", 1, Note("unknown board"));
+  services->ReportScore(10, "other board", 1, 1, Note("unknown board"));
   services->IncrementAchievement("nope", 1, Note("unknown achievement"));
   services->IncrementAchievement("a1000", -5, Note("negative steps"));
   services->IncrementAchievement("hardWork", 1, Note("steps for a one-go achievement"));
@@ -162,18 +162,19 @@ TEST_F(LocalServicesTest, TheDebugLogNamesRefusalsOnlyWhenItIsOn) {
   EXPECT_THAT(scene.log().Take(), ElementsAre("[services] increment refused: unknown achievement nope"));
 }
 
-TEST_F(LocalServicesTest, ScoresAreKeptWithDifficultyAndTimeBestFirst) {
+TEST_F(LocalServicesTest, ScoresAreKeptWithDifficultyWaveAndTimeBestFirst) {
   SignIn();
-  services->ReportScore(300, "lead", 0, nullptr);
+  services->ReportScore(300, "lead", 0, 4, nullptr);
   now += 60;
-  services->ReportScore(900, "lead", 2, nullptr);
+  services->ReportScore(900, "lead", 2, 12, nullptr);
   now += 60;
-  services->ReportScore(300, "lead", 1, nullptr);
-  services->ReportScore(0, "lead", 1, nullptr);
+  services->ReportScore(300, "lead", 1, 5, nullptr);
+  services->ReportScore(0, "lead", 1, 1, nullptr);
   const std::vector<ScoreEntry> scores = services->Scores("lead");
   ASSERT_EQ(scores.size(), 4u);
   EXPECT_EQ(scores[0].score, 900);
   EXPECT_EQ(scores[0].difficulty, 2);
+  EXPECT_EQ(scores[0].wave, 12);
   EXPECT_EQ(scores[0].time, 1700000060);
   // Equal scores: the earlier first.
   EXPECT_EQ(scores[1].difficulty, 0);
@@ -219,8 +220,8 @@ TEST_F(LocalServicesTest, ProgressGivesAShareOfTheTotalOrUnlocksAtAHundred) {
 
 TEST_F(LocalServicesTest, ANewProcessOnTheSameProfileFindsEverything) {
   SignIn();
-  services->ReportScore(120, "lead", 0, nullptr);
-  services->ReportScore(4200, "lead", 2, nullptr);
+  services->ReportScore(120, "lead", 0, 3, nullptr);
+  services->ReportScore(4200, "lead", 2, 30, nullptr);
   services->IncrementAchievement("a1000", 1200, nullptr);
   services->IncrementAchievement("a2500", 1200, nullptr);
   services->ReportProgress("flawless", 100.0, nullptr);
@@ -229,8 +230,10 @@ TEST_F(LocalServicesTest, ANewProcessOnTheSameProfileFindsEverything) {
   ASSERT_EQ(scores.size(), 2u);
   EXPECT_EQ(scores[0].score, 4200);
   EXPECT_EQ(scores[0].difficulty, 2);
+  EXPECT_EQ(scores[0].wave, 30);
   EXPECT_EQ(scores[0].time, now);
   EXPECT_EQ(scores[1].score, 120);
+  EXPECT_EQ(scores[1].wave, 3);
   EXPECT_TRUE(Find(*services, "a1000").unlocked);
   EXPECT_EQ(Find(*services, "a2500").steps, 1200);
   EXPECT_FALSE(Find(*services, "a2500").unlocked);
@@ -253,7 +256,7 @@ TEST_F(LocalServicesTest, IdentifiersReachTheDatabaseOnlyAsValues) {
   LocalGameServices odd(db.get(), scene.log(), gps, {});
   odd.Activate();
   odd.Authenticate(nullptr);
-  odd.ReportScore(7, hostile, 0, nullptr);
+  odd.ReportScore(7, hostile, 0, 1, nullptr);
   odd.IncrementAchievement(hostile, 2, nullptr);
   LocalGameServices again(db.get(), scene.log(), gps, {});
   ASSERT_EQ(again.Scores(hostile).size(), 1u);
@@ -273,9 +276,34 @@ TEST_F(LocalServicesTest, ACorruptProfileIsMovedAsideAndTheGameServicesStartFres
   EXPECT_TRUE(services->Persistent());
   EXPECT_THAT(ScoresOf(*services), IsEmpty());
   SignIn();
-  services->ReportScore(55, "lead", 1, nullptr);
+  services->ReportScore(55, "lead", 1, 1, nullptr);
   Reopen();
   EXPECT_THAT(ScoresOf(*services), ElementsAre(55));
+}
+
+TEST_F(LocalServicesTest, AProfileFromBeforeWavesWereKeptKeepsItsScoresAndNewOnesCarryTheirWave) {
+  OpenBare();
+  ASSERT_TRUE(
+      db->Execute("CREATE TABLE scores(leaderboard TEXT NOT NULL, score INTEGER NOT NULL, difficulty INTEGER "
+                  "NOT NULL, time INTEGER NOT NULL)"));
+  ASSERT_TRUE(
+      db->Execute("INSERT INTO scores VALUES('lead', 500, 2, 1600000000), ('lead', 80, 0, 1600000100)"));
+  services = Make(db.get());
+  EXPECT_TRUE(services->Persistent());
+  SignIn();
+  services->ReportScore(300, "lead", 1, 9, nullptr);
+  for (int run = 0; run < 2; ++run) {  // as migrated, then as a new process finds it
+    const std::vector<ScoreEntry> scores = services->Scores("lead");
+    ASSERT_EQ(scores.size(), 3u);
+    EXPECT_EQ(scores[0].score, 500);
+    EXPECT_EQ(scores[0].difficulty, 2);
+    EXPECT_EQ(scores[0].time, 1600000000);
+    EXPECT_EQ(scores[0].wave, 0) << "not known for an old row";
+    EXPECT_EQ(scores[1].score, 300);
+    EXPECT_EQ(scores[1].wave, 9);
+    EXPECT_EQ(scores[2].score, 80);
+    services = Make(db.get());
+  }
 }
 
 TEST_F(LocalServicesTest, TablesOfAnotherShapeAreLeftAloneAndThisRunKeepsItsDataInMemory) {
@@ -289,7 +317,7 @@ TEST_F(LocalServicesTest, TablesOfAnotherShapeAreLeftAloneAndThisRunKeepsItsData
   ASSERT_FALSE(lines.empty());
   EXPECT_THAT(lines.back(), ::testing::HasSubstr("are kept in memory for this run"));
   SignIn();
-  services->ReportScore(9, "lead", 1, Note("score"));
+  services->ReportScore(9, "lead", 1, 1, Note("score"));
   scene.RunFrame();
   EXPECT_THAT(answers, ElementsAre("score ok"));
   EXPECT_THAT(ScoresOf(*services), ElementsAre(9));
@@ -297,6 +325,9 @@ TEST_F(LocalServicesTest, TablesOfAnotherShapeAreLeftAloneAndThisRunKeepsItsData
   ASSERT_EQ(count.Step(), Database::Statement::StepResult::kRow);
   EXPECT_EQ(count.ColumnInt64(0), 1);
   EXPECT_EQ(count.ColumnText(1), "kept");
+  Database::Statement columns = db->Prepare("SELECT COUNT(*) FROM pragma_table_info('scores')");
+  ASSERT_EQ(columns.Step(), Database::Statement::StepResult::kRow);
+  EXPECT_EQ(columns.ColumnInt64(0), 1) << "no column added to a table of another shape";
 }
 
 TEST_F(LocalServicesTest, ValuesEditedOutsideTheGameAreBroughtIntoRange) {
@@ -313,19 +344,25 @@ TEST_F(LocalServicesTest, ValuesEditedOutsideTheGameAreBroughtIntoRange) {
 
 TEST_F(LocalServicesTest, TheScreensListEveryScoreAndEveryAchievementThroughTheLinkedPanels) {
   struct Screens : GameServicesScreens {
+    std::string title;
     std::vector<ScoreEntry> scores;
     std::vector<AchievementEntry> achievements;
-    void ShowLeaderboard(const std::vector<ScoreEntry>& best) override { scores = best; }
+    void ShowLeaderboard(const std::string& heading, const std::vector<ScoreEntry>& best) override {
+      title = heading;
+      scores = best;
+    }
     void ShowAchievements(const std::vector<AchievementEntry>& all) override { achievements = all; }
+    bool LeaderboardOpen() const override { return true; }
   } screens;
   SignIn();
   services->ShowLeaderboard("lead");  // no screens linked: nothing happens
   services->UseScreens(&screens);
-  for (long long s : {5, 50, 20}) services->ReportScore(s, "lead", 1, nullptr);
+  for (long long s : {5, 50, 20}) services->ReportScore(s, "lead", 1, 1, nullptr);
   services->ShowLeaderboard("lead");
   services->ShowAchievements();
   ASSERT_EQ(screens.scores.size(), 3u);
   EXPECT_EQ(screens.scores[0].score, 50);
+  EXPECT_EQ(screens.title, LocalGameServices::kLocalBoardTitle);
   EXPECT_EQ(screens.achievements.size(), TestGps().achievements.size());
   EXPECT_EQ(screens.achievements[0].title, "1000 points");
   EXPECT_EQ(screens.achievements[0].total, 1000);

@@ -26,7 +26,8 @@ struct GameControllerTestAccess {
 
 namespace test {
 
-// Every call as one line ("ReportScore 0 lead 1"); answers wait for the next Pump().
+// Every call as one line ("ReportScore 0 lead 1 3": score, board, difficulty, wave); answers wait for the
+// next Pump().
 class RecordingServices : public GameServices {
  public:
   bool answer = true;  // what every answer says
@@ -38,9 +39,10 @@ class RecordingServices : public GameServices {
   }
   void Authenticate(std::function<void(bool)> done) override { Call("Authenticate", std::move(done)); }
   bool Authenticated() const override { return true; }
-  void ReportScore(long long score, const std::string& leaderboard, int difficulty,
+  void ReportScore(long long score, const std::string& leaderboard, int difficulty, int wave,
                    std::function<void(bool)> done) override {
-    Call("ReportScore " + std::to_string(score) + " " + leaderboard + " " + std::to_string(difficulty),
+    Call("ReportScore " + std::to_string(score) + " " + leaderboard + " " + std::to_string(difficulty) + " " +
+             std::to_string(wave),
          std::move(done));
   }
   void IncrementAchievement(const std::string& id, int steps, std::function<void(bool)> done) override {

@@ -56,19 +56,20 @@ class ScreensTest : public ::testing::Test {
   Ref<ServicesScreens> screens;
 };
 
-TEST_F(ScreensTest, TheLeaderboardListsTheBestScoresWithDifficultyAndDateAndCloses) {
+TEST_F(ScreensTest, TheLeaderboardListsTheBestScoresWithDifficultyWaveAndDateAndCloses) {
   services->ShowLeaderboard("lead");
   EXPECT_THAT(Rows(screens->scoreRows), ElementsAre("No scores yet", "", ""));
   EXPECT_TRUE(screens->leaderboard->ActiveInHierarchy());
   screens->CloseLeaderboard();
   EXPECT_FALSE(screens->leaderboard->ActiveInHierarchy());
 
-  for (auto [score, difficulty] : {std::pair{300, 0}, {4200, 2}, {10, 1}, {900, 7}})
-    services->ReportScore(score, "lead", difficulty, nullptr);
+  // A score kept before waves were (wave 0) shows none.
+  for (auto [score, difficulty, wave] : {std::tuple{300, 0, 5}, {4200, 2, 12}, {10, 1, 1}, {900, 7, 0}})
+    services->ReportScore(score, "lead", difficulty, wave, nullptr);
   services->ShowLeaderboard("lead");
-  EXPECT_THAT(
-      Rows(screens->scoreRows),
-      ElementsAre("1.  4200  hard  2024-03-14", "2.  900  level 7  2024-03-14", "3.  300  easy  2024-03-14"));
+  EXPECT_THAT(Rows(screens->scoreRows),
+              ElementsAre("1.  4200  hard  wave 12  2024-03-14", "2.  900  level 7  2024-03-14",
+                          "3.  300  easy  wave 5  2024-03-14"));
 }
 
 TEST_F(ScreensTest, TheAchievementsScreenShowsEachAchievementWithItsProgress) {
@@ -85,7 +86,9 @@ TEST_F(ScreensTest, TheAchievementsScreenShowsEachAchievementWithItsProgress) {
   EXPECT_EQ(ServicesScreens::AchievementRow({"a", "Top for all", 1000, 1000, true, 0}),
             "Top for all: unlocked (1000 / 1000)");
   // A time edited far outside the calendar still gives a date.
-  EXPECT_EQ(ServicesScreens::ScoreRow(1, {5, 1, -99}), "1.  5  normal  1970-01-01");
+  EXPECT_EQ(ServicesScreens::ScoreRow(1, {5, 1, 0, -99, 0, {}}), "1.  5  normal  1970-01-01");
+  // A shared board's row: its own rank, and the name last.
+  EXPECT_EQ(ServicesScreens::ScoreRow(1, {5, 1, 7, 0, 24, "ana"}), "24.  5  normal  wave 7  1970-01-01  ana");
 }
 
 TEST_F(ScreensTest, TheScreensLeaveTheClientWhenTheyGo) {

@@ -97,12 +97,11 @@ TEST_F(GameScreenshotTest, ATowerShowsItsColourOnItsCellAndARefusedMarkerTurnsRe
 
   Draw();
   const Look& gun = Kind("Gun").look;
-  // The lower left of the tower's square: beside its turret and its level badge.
-  const float inset = gun.size * 0.35f;
+  // The top rim of the tower's plinth, lit from above: its kind's colour, a shade darker at most.
   for (int x = -3; x <= 3; ++x)
-    EXPECT_TRUE(Near(AtWorld({static_cast<float>(x) - inset, row - inset}), ToRgba(gun.color))) << x;
-  // Half-way across the marker's ring, on the side away from the towers.
-  const float ring = 0.6f * 0.45f;
+    EXPECT_TRUE(Near(AtWorld({static_cast<float>(x), row + 0.35f}), ToRgba(gun.color), 12)) << x;
+  // On the marker's outline (0.42 units from its centre), on the side away from the towers.
+  const float ring = 0.42f;
   EXPECT_TRUE(Red(AtWorld({4.0f + ring, row}))) << "refused marker";
   EXPECT_TRUE(Red(AtWorld({4.0f, row + ring})));
   EXPECT_FALSE(Red(AtWorld({3.0f, row + 1.0f + ring}))) << "its neighbour is still white";

@@ -1,4 +1,4 @@
-// The enemies' route over the map while the construction zone is open.
+// The enemies' route over the map: faint, and stronger while the construction zone is open.
 #include "view/RouteOverlay.h"
 
 #include <gtest/gtest.h>
@@ -50,16 +50,43 @@ class RouteOverlayTest : public PlayTest {
   RouteOverlay overlay{scene()};
 };
 
-TEST_F(RouteOverlayTest, NothingIsDrawnWhileTheZoneIsClosed) {
-  EXPECT_TRUE(overlay.Paths().empty());
+TEST_F(RouteOverlayTest, TheRouteIsFaintWhileTheZoneIsClosedAndStrongWhileItIsOpen) {
   Press("NewGame");
   Advance(1.5);
-  EXPECT_TRUE(overlay.Paths().empty());
+  auto alphas = [&] {
+    std::set<float> a;
+    for (const OverlayPath& p : overlay.Paths()) a.insert(p.color.a);
+    return a;
+  };
+  EXPECT_EQ(alphas(), std::set<float>{RouteOverlay::kFaint.a});
   Press("Shop:Gun");
-  EXPECT_FALSE(overlay.Paths().empty());
+  EXPECT_EQ(alphas(), std::set<float>{RouteOverlay::kColor.a});
   TapWorld({0.0f, 11.0f});  // the open ground above the zone closes it
   EXPECT_TRUE(game().Markers().empty());
-  EXPECT_TRUE(overlay.Paths().empty());
+  EXPECT_EQ(alphas(), std::set<float>{RouteOverlay::kFaint.a});
+}
+
+TEST_F(RouteOverlayTest, ATowerJustPlacedOnAnEnemysWayIsNeverUnderItsDots) {
+  StartGame();
+  Advance(6.0);
+  std::vector<ObjectId> enemies = scene().FindAllWithTag("Enemy");
+  ASSERT_FALSE(enemies.empty());
+  const EnemyController& e = *scene().Get(enemies.front())->Get<EnemyController>();
+  Press("Shop:Gun");
+  // A cell a few steps ahead on the enemy's way, off the spawn route's first stretch.
+  bool placed = false;
+  Cell cell{};
+  for (int i = e.CurrentPoint() - 3; i > 0 && !placed; --i) {
+    cell = CellOf(e.WayPoints()[static_cast<size_t>(i)] - e.deviationVector);
+    const size_t before = scene().FindAllWithTag("Tower").size();
+    TapWorld({static_cast<float>(cell.first), static_cast<float>(cell.second)});
+    placed = scene().FindAllWithTag("Tower").size() > before;
+  }
+  ASSERT_TRUE(placed);
+  for (const auto& [a, b] : Steps()) {
+    EXPECT_NE(a, cell);
+    EXPECT_NE(b, cell);
+  }
 }
 
 TEST_F(RouteOverlayTest, TheSpawnRouteLeadsToTheTargetAndBendsAroundANewTower) {

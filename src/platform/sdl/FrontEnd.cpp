@@ -123,7 +123,7 @@ bool FrontEnd::Turn() {
   if (input_.minimised()) return true;
   // A frame like the one on the screen is neither drawn nor presented: a menu or the pause
   // costs next to nothing, on a phone's battery too.
-  if (drawer_->Compose(scene, overlay ? overlay() : std::vector<OverlayPath>{}) || p.stale) {
+  if (drawer_->Compose(scene, overlay ? overlay() : Overlay{}) || p.stale) {
     drawer_->Render();
     SDL_RenderPresent(&window_->renderer());
     ++drawn_;

@@ -32,7 +32,7 @@
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/FrameClock.h"
 #include "platform/sdl/InputMapper.h"
-#include "platform/sdl/OverlayPath.h"
+#include "platform/sdl/Overlay.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SoundSynth.h"
 #include "platform/sdl/Window.h"
@@ -82,7 +82,7 @@ class FrontEnd {
   std::function<void()> onBackground;
   // Called once per turn of the loop, after its simulation frames, for the paths to draw over the
   // world.
-  std::function<std::vector<OverlayPath>()> overlay;
+  std::function<Overlay()> overlay;
   // Queues an input for the coming simulation frames, one a frame, ahead of the player's own
   // (e.g. a shortcut's tap: a Down then an Up at a control's centre).
   void Inject(const FrameInput& input) { injected_.push_back(input); }

@@ -18,6 +18,10 @@ constexpr float kPi = 3.14159265f;
 // DejaVu Sans' capital letters are 0.73 em high; a world text's size is its letter height.
 constexpr float kCapHeight = 0.73f;
 constexpr size_t kTrailPoints = 10;
+// Key spaces of the draw list's textures: the scene's pictures and the art library's apart from
+// the texts' serials.
+constexpr uint64_t kPictureKeys = 1ull << 63;
+constexpr uint64_t kArtKeys = 1ull << 62;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -39,6 +43,12 @@ SDL_FRect Snapped(const SDL_FRect& r) {
   return {left, top, WholePixel(r.x + r.w) - left, WholePixel(r.y + r.h) - top};
 }
 
+// GPU renderers turn textures as they draw them; the software renderer makes a turned copy.
+bool TurnsTextures(SDL_Renderer& renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
+
 Color Dimmed(Color c) {
   return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a * 0.8f};
 }
@@ -56,7 +66,7 @@ constexpr int kMaxOverlayDots = 4000;
 
 }  // namespace
 
-enum class SceneDrawer::Part { kSprite, kParticles, kText, kOverlay };
+enum class SceneDrawer::Part { kSprite, kParticles, kText, kOverlay, kOverlayPicture };
 
 struct SceneDrawer::WorldItem {
   int rank;
@@ -64,19 +74,24 @@ struct SceneDrawer::WorldItem {
   size_t creation;
   Part part;
   const GameObject* object;
-  const OverlayPath* path = nullptr;  // for kOverlay
+  const OverlayPath* path = nullptr;        // for kOverlay
+  const OverlayPicture* picture = nullptr;  // for kOverlayPicture
 };
 
 struct SceneDrawer::WorldView {
   const Scene& scene;
   const Letterbox& box;
   float pixelsPerUnit;  // output pixels per world unit
+  Vec2 shake{};         // world units
 
-  Vec2 ToOutput(Vec2 world) const { return box.ToOutput(scene.WorldToScreen(world)); }
+  Vec2 ToOutput(Vec2 world) const { return box.ToOutput(scene.WorldToScreen(world + shake)); }
 };
 
 SceneDrawer::SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrary& art, Log& log)
-    : renderer_(&renderer), log_(&log), texts_(renderer, fonts) {
+    : renderer_(&renderer),
+      log_(&log),
+      texts_(renderer, fonts),
+      pictures_(renderer, TurnsTextures(renderer)) {
   for (const std::string& name : art.Names()) {
     SurfacePtr surface = art.Make(name);
     TexturePtr texture{surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr};
@@ -86,26 +101,31 @@ SceneDrawer::SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrar
     }
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture.get(), art.Smooth(name) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    pictures_.emplace(name, std::move(texture));
+    art_.emplace(name, std::move(texture));
     pictureKeys_.emplace(name, pictureKeys_.size() + 1);
   }
+  const Vec2 mid{0.5f, 0.5f};
+  discs_["circle"].Add(Circle(mid, 0.5f, Color::White()));
+  discs_["ring"].Add(Circle(mid, 0.44f, Color::White()).Outline(0.12f));
+  discs_["glow"].Add(Circle(mid, 0.5f, Color::White()).Radial(Color::White(), Color{1.0f, 1.0f, 1.0f, 0.0f}));
+  discs_["diamond"].Add(RegularPolygon(mid, 0.5f, 4, 0.0f, Color::White()));
 }
 
 SceneDrawer::~SceneDrawer() = default;
 
 uint64_t SceneDrawer::PictureKey(std::string_view name) const {
   auto it = pictureKeys_.find(name);
-  return it == pictureKeys_.end() ? 0 : it->second;
+  return it == pictureKeys_.end() ? 0 : kArtKeys | it->second;
 }
 
-SDL_Texture* SceneDrawer::Picture(std::string_view name) {
-  if (auto it = pictures_.find(name); it != pictures_.end()) return it->second.get();
+SDL_Texture* SceneDrawer::ArtTexture(std::string_view name) {
+  if (auto it = art_.find(name); it != art_.end()) return it->second.get();
   if (!warned_.contains(name)) {
     warned_.emplace(name);
     log_->Tagged("sdl", "no picture named \"" + std::string(name) + "\", drawing white instead");
   }
-  auto white = pictures_.find(Sprite::kWhite);
-  return white == pictures_.end() ? nullptr : white->second.get();
+  auto white = art_.find(Sprite::kWhite);
+  return white == art_.end() ? nullptr : white->second.get();
 }
 
 void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay) {
@@ -113,7 +133,18 @@ void SceneDrawer::Draw(const Scene& scene, std::span<const OverlayPath> overlay)
   Render();
 }
 
-bool SceneDrawer::Compose(const Scene& scene, std::span<const OverlayPath> overlay) {
+void SceneDrawer::Draw(const Scene& scene, const Overlay& overlay) {
+  Compose(scene, overlay);
+  Render();
+}
+
+bool SceneDrawer::Compose(const Scene& scene, std::span<const OverlayPath> paths) {
+  Overlay overlay;
+  overlay.paths.assign(paths.begin(), paths.end());
+  return Compose(scene, overlay);
+}
+
+bool SceneDrawer::Compose(const Scene& scene, const Overlay& overlay) {
   ++drawCount_;
   list_.Clear();
   int outW = 0;
@@ -122,6 +153,7 @@ bool SceneDrawer::Compose(const Scene& scene, std::span<const OverlayPath> overl
   box_ = Letterbox::Fit(scene.camera().screen, outW, outH);
   if (box_.scale > 0.0f) ComposeScreen(scene, overlay);
   texts_.EndFrame();
+  pictures_.EndFrame();
   const bool changed = !composed_ || list_.Hash() != composedHash_;
   composed_ = true;
   composedHash_ = list_.Hash();
@@ -132,7 +164,7 @@ void SceneDrawer::Render() {
   list_.Render(*renderer_);
 }
 
-void SceneDrawer::ComposeScreen(const Scene& scene, std::span<const OverlayPath> overlay) {
+void SceneDrawer::ComposeScreen(const Scene& scene, const Overlay& overlay) {
   const Vec2 size = box_.OutputSize();
   const SDL_Rect clip{static_cast<int>(std::lround(box_.origin.x)),
                       static_cast<int>(std::lround(box_.origin.y)), static_cast<int>(std::lround(size.x)),
@@ -168,9 +200,10 @@ bool SceneDrawer::CoversScreen(const Scene& scene, const GameObject& o) const {
   return r.x <= 0.0f && r.y <= 0.0f && r.x + r.width >= screen.x && r.y + r.height >= screen.y;
 }
 
-void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> overlay) {
+void SceneDrawer::ComposeWorld(const Scene& scene, const Overlay& overlay) {
   const Camera& camera = scene.camera();
-  const WorldView view{scene, box_, camera.screen.y / (2.0f * camera.orthographicSize) * box_.scale};
+  const WorldView view{scene, box_, camera.screen.y / (2.0f * camera.orthographicSize) * box_.scale,
+                       overlay.shake};
 
   std::vector<WorldItem>& items = items_;
   items.clear();
@@ -196,9 +229,16 @@ void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> 
     if (o->text && o->text->enabled && !o->text->text.empty())
       items.push_back({scene.SortingLayerRank(o->text->sortingLayer), o->text->order, i, Part::kText, o});
   }
-  for (size_t i = 0; i < overlay.size(); ++i)
-    items.push_back({scene.SortingLayerRank(overlay[i].sortingLayer), overlay[i].order, objects.size() + i,
-                     Part::kOverlay, nullptr, &overlay[i]});
+  for (size_t i = 0; i < overlay.paths.size(); ++i) {
+    const OverlayPath& p = overlay.paths[i];
+    items.push_back(
+        {scene.SortingLayerRank(p.sortingLayer), p.order, objects.size() + i, Part::kOverlay, nullptr, &p});
+  }
+  for (size_t i = 0; i < overlay.pictures.size(); ++i) {
+    const OverlayPicture& p = overlay.pictures[i];
+    items.push_back({scene.SortingLayerRank(p.sortingLayer), p.order,
+                     objects.size() + overlay.paths.size() + i, Part::kOverlayPicture, nullptr, nullptr, &p});
+  }
   std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
     return std::tie(a.rank, a.order, a.creation, a.part) < std::tie(b.rank, b.order, b.creation, b.part);
   });
@@ -222,6 +262,9 @@ void SceneDrawer::ComposeWorld(const Scene& scene, std::span<const OverlayPath> 
         break;
       case Part::kOverlay:
         DrawOverlay(view, *item.path);
+        break;
+      case Part::kOverlayPicture:
+        DrawOverlayPicture(view, *item.picture);
         break;
     }
   }
@@ -266,13 +309,42 @@ void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
     flip |= SDL_FLIP_VERTICAL;
     py = 1.0f - py;
   }
+  if (const Picture* picture = view.scene.FindPicture(s.image)) {
+    CopyPicture(*picture, s.image, at, w, h, {px, py}, o.Rotation().EulerZ(), s.color,
+                static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
   const SDL_FPoint centre{px * w, (1.0f - py) * h};
   const SDL_FRect dst{at.x - centre.x, at.y - centre.y, w, h};
-  SDL_Texture* texture = Picture(s.image);
+  // An unturned white sprite (a health bar) is a plain coloured rectangle: a fill, with no
+  // texture whose tint changes from one copy to the next.
+  if (s.image == Sprite::kWhite && o.Rotation().EulerZ() == 0.0f) {
+    list_.Fill(dst, ToSdl(s.color));
+    return;
+  }
+  SDL_Texture* texture = ArtTexture(s.image);
   if (!texture) return;
   // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
   list_.Copy(texture, PictureKey(s.image), dst, ToSdl(s.color), -o.Rotation().EulerZ(), &centre,
              static_cast<SDL_RendererFlip>(flip));
+}
+
+void SceneDrawer::CopyPicture(const Picture& picture, std::string_view name, Vec2 at, float w, float h,
+                              Vec2 pivot, float turn, Color color, SDL_RendererFlip flip, bool exactSize) {
+  const PictureCache::Texture* t = pictures_.Get(name, picture, w, h, pivot, turn, color, exactSize);
+  if (!t) return;
+  const float kx = w / t->rasterSize.x;
+  const float ky = h / t->rasterSize.y;
+  const bool exact = std::abs(kx - 1.0f) < 0.02f && std::abs(ky - 1.0f) < 0.02f;
+  const SDL_FPoint centre{t->pivotAt.x * (exact ? 1.0f : kx), t->pivotAt.y * (exact ? 1.0f : ky)};
+  // Pictures the renderer does not turn or scale are copied on whole pixels, as rasterised.
+  const bool whole = t->turn == 0.0 && exact;
+  const SDL_FRect dst{whole ? WholePixel(at.x - centre.x) : at.x - centre.x,
+                      whole ? WholePixel(at.y - centre.y) : at.y - centre.y,
+                      static_cast<float>(t->width) * (exact ? 1.0f : kx),
+                      static_cast<float>(t->height) * (exact ? 1.0f : ky)};
+  const Uint8 alpha = t->opacityBaked ? Uint8{255} : Channel(color.a);
+  list_.Copy(t->texture, kPictureKeys | t->serial, dst, {255, 255, 255, alpha}, t->turn, &centre, flip);
 }
 
 void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
@@ -293,12 +365,28 @@ void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
 void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius,
                            Color color) {
   if (radius <= 0.0f || color.a <= 0.0f) return;
-  SDL_Texture* texture = Picture(picture);
+  SDL_Texture* texture = ArtTexture(picture);
   if (!texture) return;
   const Vec2 at = view.ToOutput(world);
   const float r = radius * view.pixelsPerUnit;
+  if (auto disc = discs_.find(picture); disc != discs_.end()) {
+    // Whole pixels across, so the copy is a plain one.
+    const float across = std::max(std::round(2.0f * r), 1.0f);
+    CopyPicture(disc->second, disc->first, at, across, across, {0.5f, 0.5f}, 0.0f, color);
+    return;
+  }
   const SDL_FRect dst{at.x - r, at.y - r, 2.0f * r, 2.0f * r};
   list_.Copy(texture, PictureKey(picture), dst, ToSdl(color));
+}
+
+void SceneDrawer::DrawOverlayPicture(const WorldView& view, const OverlayPicture& p) {
+  if (p.color.a <= 0.0f) return;
+  const Picture* picture = view.scene.FindPicture(p.picture);
+  if (!picture) return;
+  const float w = p.size.x * view.pixelsPerUnit;
+  const float h = p.size.y * view.pixelsPerUnit;
+  if (w < 0.5f || h < 0.5f) return;
+  CopyPicture(*picture, p.picture, view.ToOutput(p.at), w, h, {0.5f, 0.5f}, p.turn, p.color);
 }
 
 void SceneDrawer::DrawOverlay(const WorldView& view, const OverlayPath& path) {
@@ -393,9 +481,14 @@ void SceneDrawer::FillRect(const SDL_FRect& rect, Color c) {
   list_.Fill(Snapped(rect), ToSdl(c));
 }
 
-void SceneDrawer::DrawPicture(std::string_view name, const SDL_FRect& rect, Color c) {
+void SceneDrawer::DrawPicture(const Scene& scene, std::string_view name, const SDL_FRect& rect, Color c) {
   if (c.a <= 0.0f) return;
-  SDL_Texture* texture = Picture(name);
+  if (const Picture* picture = scene.FindPicture(name)) {
+    const SDL_FRect r = Snapped(rect);
+    CopyPicture(*picture, name, {r.x, r.y}, r.w, r.h, {0.0f, 1.0f}, 0.0f, c, SDL_FLIP_NONE, true);
+    return;
+  }
+  SDL_Texture* texture = ArtTexture(name);
   if (!texture) return;
   list_.Copy(texture, PictureKey(name), Snapped(rect), ToSdl(c));
 }
@@ -421,7 +514,7 @@ void SceneDrawer::DrawUi(const Scene& scene, const GameObject& o) {
     if (ui.image.empty())
       FillRect(rect, c);
     else
-      DrawPicture(ui.image, rect, c);
+      DrawPicture(scene, ui.image, rect, c);
   };
   switch (ui.kind) {
     case UiKind::kPanel:

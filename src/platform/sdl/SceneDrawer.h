@@ -37,7 +37,9 @@
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/Letterbox.h"
+#include "platform/sdl/Overlay.h"
 #include "platform/sdl/OverlayPath.h"
+#include "platform/sdl/PictureCache.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/TextCache.h"
 
@@ -54,9 +56,11 @@ class SceneDrawer {
   // Draws the scene, and the overlay paths over its world, over the renderer's whole output (bars
   // black); does not present. Compose then Render.
   void Draw(const Scene& scene, std::span<const OverlayPath> overlay = {});
+  void Draw(const Scene& scene, const Overlay& overlay);
   // Composes the frame of the scene as it is now into the drawer's list without drawing it; true
   // when it differs from the frame composed before (always for the first).
   bool Compose(const Scene& scene, std::span<const OverlayPath> overlay = {});
+  bool Compose(const Scene& scene, const Overlay& overlay);
   // Draws the frame composed last.
   void Render();
   // The letterbox of the last Draw: where the logical screen lies in the output.
@@ -70,30 +74,39 @@ class SceneDrawer {
   enum class Part;
   struct WorldItem;
   struct WorldView;
-  void ComposeScreen(const Scene& scene, std::span<const OverlayPath> overlay);
-  void ComposeWorld(const Scene& scene, std::span<const OverlayPath> overlay);
+  void ComposeScreen(const Scene& scene, const Overlay& overlay);
+  void ComposeWorld(const Scene& scene, const Overlay& overlay);
   // Clips what follows to the letterbox and, when given, the rectangle of the logical screen.
   void ClipTo(const ScreenRect* rect);
   // A shown panel that hides everything under it: opaque, plain and over the whole screen.
   bool CoversScreen(const Scene& scene, const GameObject& o) const;
   void DrawSprite(const WorldView& view, const GameObject& o);
+  // The scene's picture `name`, w x h output pixels, its pivot (0..1 of its box) on the output
+  // point `at`, turned `turn` degrees counter-clockwise, in `color`.
+  void CopyPicture(const Picture& picture, std::string_view name, Vec2 at, float w, float h, Vec2 pivot,
+                   float turn, Color color, SDL_RendererFlip flip = SDL_FLIP_NONE, bool exactSize = false);
   void DrawWorldText(const WorldView& view, const GameObject& o);
   void DrawParticles(const WorldView& view, const GameObject& o, float now);
   void DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius, Color color);
   void DrawOverlay(const WorldView& view, const OverlayPath& path);
+  void DrawOverlayPicture(const WorldView& view, const OverlayPicture& picture);
   void DrawUi(const Scene& scene, const GameObject& o);
   void DrawText(std::string_view text, float fontSize, bool bold, Color color, const SDL_FRect& rect);
   void FillRect(const SDL_FRect& rect, Color color);
-  void DrawPicture(std::string_view name, const SDL_FRect& rect, Color color);
+  void DrawPicture(const Scene& scene, std::string_view name, const SDL_FRect& rect, Color color);
   SDL_FRect ToOutput(const ScreenRect& rect) const;
-  SDL_Texture* Picture(std::string_view name);
+  SDL_Texture* ArtTexture(std::string_view name);
   uint64_t PictureKey(std::string_view name) const;
 
   SDL_Renderer* renderer_;
   Log* log_;
   TextCache texts_;
+  PictureCache pictures_;
   Letterbox box_;
-  std::map<std::string, TexturePtr, std::less<>> pictures_;
+  std::map<std::string, TexturePtr, std::less<>> art_;
+  // The particles' and dots' shapes as pictures, copied at their exact pixel size (a scaled
+  // blended copy costs the software renderer several times a plain one).
+  std::map<std::string, Picture, std::less<>> discs_;
   std::map<std::string, uint64_t, std::less<>> pictureKeys_;
   DrawList list_;
   SDL_Rect screenClip_{};  // the logical screen in output pixels

@@ -15,7 +15,7 @@ std::unique_ptr<Screenshot> Screenshot::Create(Log& log, std::string& error) {
 }
 
 std::unique_ptr<OffscreenCanvas> Screenshot::Draw(const Scene& scene, std::string& error, float scale,
-                                                  std::span<const OverlayPath> overlay) {
+                                                  const Overlay& overlay) {
   scale = std::clamp(scale, 0.1f, 4.0f);
   const Vec2 screen = scene.camera().screen;
   auto canvas = OffscreenCanvas::Create(static_cast<int>(std::lround(screen.x * scale)),
@@ -28,7 +28,7 @@ std::unique_ptr<OffscreenCanvas> Screenshot::Draw(const Scene& scene, std::strin
 }
 
 bool Screenshot::Save(const Scene& scene, const std::string& path, std::string& error, float scale,
-                      std::span<const OverlayPath> overlay) {
+                      const Overlay& overlay) {
   std::unique_ptr<OffscreenCanvas> canvas = Draw(scene, error, scale, overlay);
   return canvas && canvas->SavePng(path, error);
 }

@@ -10,7 +10,7 @@
 #include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/OffscreenCanvas.h"
-#include "platform/sdl/OverlayPath.h"
+#include "platform/sdl/Overlay.h"
 
 namespace holdline {
 
@@ -24,10 +24,10 @@ class Screenshot {
   // Draws the scene (and the overlay paths over its world) into a new canvas of its logical
   // screen size times `scale` (0.1 to 4).
   std::unique_ptr<OffscreenCanvas> Draw(const Scene& scene, std::string& error, float scale = 1.0f,
-                                        std::span<const OverlayPath> overlay = {});
+                                        const Overlay& overlay = {});
   // Draws the scene into a PNG file; false, with `error` set, when it cannot be written.
   bool Save(const Scene& scene, const std::string& path, std::string& error, float scale = 1.0f,
-            std::span<const OverlayPath> overlay = {});
+            const Overlay& overlay = {});
 
  private:
   explicit Screenshot(Log& log) : log_(&log) {}

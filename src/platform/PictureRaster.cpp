@@ -1,0 +1,157 @@
+// Colours are blended premultiplied in floats, then written straight: the renderers' blending
+// expects straight alpha.
+#include "platform/PictureRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace holdline {
+namespace {
+
+constexpr float kDegToRad = 3.14159265f / 180.0f;
+
+Vec2 Turned(Vec2 v, float c, float s) {
+  return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+Color Mix(Color a, Color b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+}  // namespace
+
+PicturePlacement FitPicture(const Picture& picture, int width, int height) {
+  PicturePlacement at;
+  at.width = std::max(width, 1);
+  at.height = std::max(height, 1);
+  at.unitsPerPixel = picture.size.x / static_cast<float>(at.width);
+  at.unitsPerPixelY = picture.size.y / static_cast<float>(at.height);
+  at.origin = {0.0f, picture.size.y};
+  return at;
+}
+
+PicturePlacement TurnedPicture(const Picture& picture, float width, float height, Vec2 pivot, float turn,
+                               Vec2& pivotAt) {
+  PicturePlacement at;
+  const float ux = picture.size.x / std::max(width, 1e-3f);
+  const float uy = picture.size.y / std::max(height, 1e-3f);
+  at.unitsPerPixel = ux;
+  at.unitsPerPixelY = uy;
+  at.turn = turn;
+  at.pivot = {pivot.x * picture.size.x, pivot.y * picture.size.y};
+  const float c = std::cos(turn * kDegToRad);
+  const float s = std::sin(turn * kDegToRad);
+  Vec2 low{1e9f, 1e9f};
+  Vec2 high{-1e9f, -1e9f};
+  for (Vec2 corner : {Vec2{0, 0}, Vec2{picture.size.x, 0}, Vec2{0, picture.size.y}, picture.size}) {
+    const Vec2 p = at.pivot + Turned(corner - at.pivot, c, s);
+    low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+  }
+  // Whole pixels around the pivot, so the block lands on whole pixels where the pivot does.
+  const float left = std::ceil((at.pivot.x - low.x) / ux);
+  const float right = std::ceil((high.x - at.pivot.x) / ux);
+  const float up = std::ceil((high.y - at.pivot.y) / uy);
+  const float down = std::ceil((at.pivot.y - low.y) / uy);
+  at.width = std::max(static_cast<int>(left + right), 1);
+  at.height = std::max(static_cast<int>(up + down), 1);
+  at.origin = {at.pivot.x - left * ux, at.pivot.y + up * uy};
+  pivotAt = {left, up};
+  return at;
+}
+
+bool RasterisePicture(const Picture& picture, const PicturePlacement& at, std::span<uint32_t> out,
+                      Color tint) {
+  const int w = at.width;
+  const int h = at.height;
+  if (w <= 0 || h <= 0 || out.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return false;
+  std::vector<float> acc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0.0f);
+  const float ux = at.unitsPerPixel;
+  const float uy = at.unitsPerPixelY;
+  const float pixel = std::min(ux, uy);
+  const bool turned = at.turn != 0.0f;
+  const float c = std::cos(at.turn * kDegToRad);
+  const float s = std::sin(at.turn * kDegToRad);
+  // Picture point shown at the centre of pixel (x, y).
+  auto point = [&](int x, int y) {
+    const Vec2 shown{at.origin.x + (static_cast<float>(x) + 0.5f) * ux,
+                     at.origin.y - (static_cast<float>(y) + 0.5f) * uy};
+    return turned ? at.pivot + Turned(shown - at.pivot, c, -s) : shown;
+  };
+  for (const PictureLayer& layer : picture.layers) {
+    Vec2 low;
+    Vec2 high;
+    ShapeBounds(layer, low, high);
+    // The layer's box in pixels of the block (turned with the picture).
+    float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+    for (Vec2 corner : {low, high, Vec2{low.x, high.y}, Vec2{high.x, low.y}}) {
+      const Vec2 shown = turned ? at.pivot + Turned(corner - at.pivot, c, s) : corner;
+      const float px = (shown.x - at.origin.x) / ux;
+      const float py = (at.origin.y - shown.y) / uy;
+      x0 = std::min(x0, px);
+      x1 = std::max(x1, px);
+      y0 = std::min(y0, py);
+      y1 = std::max(y1, py);
+    }
+    const int ix0 = std::max(static_cast<int>(std::floor(x0)) - 1, 0);
+    const int ix1 = std::min(static_cast<int>(std::ceil(x1)) + 1, w);
+    const int iy0 = std::max(static_cast<int>(std::floor(y0)) - 1, 0);
+    const int iy1 = std::min(static_cast<int>(std::ceil(y1)) + 1, h);
+    if (ix0 >= ix1 || iy0 >= iy1) continue;
+    const float edge = std::max(pixel, layer.soft);
+    // Gradient extent: a radial one from the centre to the shape's reach, a vertical one over
+    // the shape's own height.
+    Vec2 shapeLow;
+    Vec2 shapeHigh;
+    PictureLayer bare = layer;
+    bare.line = 0.0f;
+    bare.soft = 0.0f;
+    ShapeBounds(bare, shapeLow, shapeHigh);
+    // A polygon from Polygon() has no centre of its own: its box's middle stands in.
+    const bool centred = layer.shape != PictureLayer::Shape::kPolygon || !(layer.centre == Vec2{});
+    const Vec2 middle = centred ? layer.centre : (shapeLow + shapeHigh) * 0.5f;
+    const float reach = layer.shape == PictureLayer::Shape::kCircle
+                            ? layer.radius
+                            : std::max((shapeHigh - shapeLow).Magnitude() * 0.5f, 1e-6f);
+    const float top = shapeHigh.y;
+    const float span = std::max(shapeHigh.y - shapeLow.y, 1e-6f);
+    for (int y = iy0; y < iy1; ++y) {
+      float* row = acc.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+      for (int x = ix0; x < ix1; ++x) {
+        const Vec2 p = point(x, y);
+        float d = ShapeDistance(layer, p);
+        if (layer.line > 0.0f) d = std::abs(d) - layer.line * 0.5f;
+        const float cover = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
+        if (cover <= 0.0f) continue;
+        Color col = layer.color;
+        if (layer.shaded) {
+          const float t = layer.radial ? std::min((p - middle).Magnitude() / reach, 1.0f)
+                                       : std::clamp((top - p.y) / span, 0.0f, 1.0f);
+          col = Mix(layer.color, layer.shade, t);
+        }
+        const float a = col.a * cover;
+        float* px = row + static_cast<size_t>(x) * 4;
+        const float keep = 1.0f - a;
+        px[0] = col.r * a + px[0] * keep;
+        px[1] = col.g * a + px[1] * keep;
+        px[2] = col.b * a + px[2] * keep;
+        px[3] = a + px[3] * keep;
+      }
+    }
+  }
+  bool opaque = true;
+  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
+    const float* px = acc.data() + i * 4;
+    const float a = px[3] * tint.a;
+    const float inv = px[3] > 0.0f ? 1.0f / px[3] : 0.0f;
+    const uint32_t alpha = byte(a);
+    if (alpha != 255) opaque = false;
+    out[i] = alpha << 24 | byte(px[0] * inv * tint.r) << 16 | byte(px[1] * inv * tint.g) << 8 |
+             byte(px[2] * inv * tint.b);
+  }
+  return opaque;
+}
+
+}  // namespace holdline

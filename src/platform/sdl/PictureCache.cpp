@@ -1,0 +1,132 @@
+#include "platform/sdl/PictureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/PictureRaster.h"
+
+namespace holdline {
+namespace {
+
+uint8_t Byte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Sizes on a ladder about 4 % apart above a few pixels: a picture that grows or shrinks (a burst,
+// a health bar) reuses its textures, scaled the last few percent, instead of one raster a frame.
+int Rung(float pixels) {
+  constexpr float kExact = 12.0f;
+  if (pixels <= kExact) return std::max(static_cast<int>(std::lround(pixels)), 1);
+  const float step = std::log(1.04f);
+  return static_cast<int>(
+      std::lround(kExact * std::exp(std::round(std::log(pixels / kExact) / step) * step)));
+}
+
+// Crops `pixels` (width x height) to the smallest block holding every pixel not fully clear,
+// moving `pivotAt` with it; at least one pixel stays.
+void Trim(std::vector<uint32_t>& pixels, int& width, int& height, Vec2& pivotAt) {
+  int x0 = width, y0 = height, x1 = -1, y1 = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] >> 24) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  if (x1 < 0) x0 = y0 = x1 = y1 = 0;
+  if (x0 == 0 && y0 == 0 && x1 == width - 1 && y1 == height - 1) return;
+  const int w = x1 - x0 + 1;
+  const int h = y1 - y0 + 1;
+  std::vector<uint32_t> kept(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((y + y0) * width + x0), w,
+                kept.begin() + static_cast<std::ptrdiff_t>(y * w));
+  pixels = std::move(kept);
+  width = w;
+  height = h;
+  pivotAt = pivotAt - Vec2{static_cast<float>(x0), static_cast<float>(y0)};
+}
+
+}  // namespace
+
+PictureCache::PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepFrames)
+    : renderer_(&renderer), turnsTextures_(turnsTextures), keepFrames_(std::max(keepFrames, 1)) {}
+
+const PictureCache::Texture* PictureCache::Get(std::string_view name, const Picture& picture, float width,
+                                               float height, Vec2 pivot, float turn, Color tint, bool exact) {
+  // The software renderer copies a texture fast only at its own size: there it is exact.
+  const bool rungs = turnsTextures_ && !exact;
+  const int w = rungs ? Rung(width) : std::max(static_cast<int>(std::lround(width)), 1);
+  const int h = rungs ? Rung(height) : std::max(static_cast<int>(std::lround(height)), 1);
+  if (w > 8192 || h > 8192) return nullptr;
+  int step = 0;
+  if (!turnsTextures_) {
+    const float steps = turn / 360.0f * kTurnSteps;
+    step = static_cast<int>(std::lround(steps)) % kTurnSteps;
+    if (step < 0) step += kTurnSteps;
+  }
+  const uint8_t r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b);
+  // The software renderer works out its blitter again whenever a texture's alpha changes: there
+  // the opacity, in sixteenths, is baked in too, and a texture is always copied as it is.
+  const uint8_t a = turnsTextures_ ? 255 : Byte(std::round(std::clamp(tint.a, 0.0f, 1.0f) * 16.0f) / 16.0f);
+  std::string key(name);
+  key += '\0';
+  key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "#" +
+         std::to_string(r << 16 | g << 8 | b) + "a" + std::to_string(a);
+  if (!turnsTextures_ && step != 0)
+    key +=
+        "p" + std::to_string(std::lround(pivot.x * 1000)) + "," + std::to_string(std::lround(pivot.y * 1000));
+  if (a == 0) return nullptr;
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    const float bakedTurn = static_cast<float>(step) * 360.0f / kTurnSteps;
+    Vec2 pivotAt{};
+    PicturePlacement at;
+    if (bakedTurn != 0.0f) {
+      at = TurnedPicture(picture, static_cast<float>(w), static_cast<float>(h), pivot, bakedTurn, pivotAt);
+    } else {
+      at = FitPicture(picture, w, h);
+      pivotAt = {pivot.x * static_cast<float>(w), (1.0f - pivot.y) * static_cast<float>(h)};
+    }
+    std::vector<uint32_t> pixels(static_cast<size_t>(at.width) * static_cast<size_t>(at.height));
+    const bool opaque = RasterisePicture(picture, at, pixels,
+                                         {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
+                                          static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f});
+    ++rasterised_;
+    // Clear margins cost a software blit as much as what shows (a turned square's corners most):
+    // the texture keeps only the block that holds something.
+    if (!opaque) Trim(pixels, at.width, at.height, pivotAt);
+    Entry entry;
+    entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          at.width, at.height));
+    if (!entry.texture) return nullptr;
+    SDL_UpdateTexture(entry.texture.get(), nullptr, pixels.data(), at.width * 4);
+    // An opaque picture (a ground) is copied, not blended: on the software renderer a plain copy.
+    SDL_SetTextureBlendMode(entry.texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+    entry.shown = {entry.texture.get(),
+                   ++serial_,
+                   at.width,
+                   at.height,
+                   pivotAt,
+                   0.0,
+                   {static_cast<float>(w), static_cast<float>(h)},
+                   !turnsTextures_};
+    it = entries_.emplace(std::move(key), std::move(entry)).first;
+  }
+  it->second.lastUsed = frame_;
+  Texture& t = it->second.shown;
+  // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
+  t.turn = turnsTextures_ ? -static_cast<double>(turn) : 0.0;
+  return &t;
+}
+
+void PictureCache::EndFrame() {
+  const uint64_t keep = static_cast<uint64_t>(keepFrames_);
+  std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed >= keep; });
+  ++frame_;
+}
+
+}  // namespace holdline

@@ -1,0 +1,71 @@
+// Textures of the scene's pictures, rasterised at the size they are drawn at and kept while used.
+//
+// A GPU renderer turns a texture for free, so a picture is rasterised once per size and turned as
+// it is drawn. The software renderer turns a texture slowly (a new rotated copy per draw), so
+// there a picture is rasterised already turned, to the nearest of kTurnSteps angles, and copied
+// as it is. A sprite's colour is baked into its texture (a tinted copy costs the software
+// renderer three times a plain one); its opacity is applied when drawn, so a fade costs no new
+// texture.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/Math.h"
+#include "platform/Picture.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace holdline {
+
+class PictureCache {
+ public:
+  static constexpr int kTurnSteps = 128;
+
+  // `turnsTextures`: the renderer turns textures itself (true for GPU renderers).
+  PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepFrames = 300);
+
+  struct Texture {
+    SDL_Texture* texture = nullptr;
+    uint64_t serial = 0;  // tells this texture apart from every other of the cache's life
+    int width = 0;
+    int height = 0;
+    Vec2 pivotAt;     // where the picture's pivot lies in the texture, pixels from its upper left
+    double turn = 0;  // what is left for the renderer to turn, degrees clockwise on the screen
+    // The size the picture was rasterised at (on a GPU renderer the nearest rung of a ladder of
+    // sizes): the drawer scales the texture by the size it wants over this one.
+    Vec2 rasterSize;
+    bool opacityBaked = false;  // copy it at full opacity: the tint's is in its pixels
+  };
+  // The picture drawn `width` x `height` output pixels, turned `turn` degrees counter-clockwise
+  // about its point `pivot` (0..1 of its box), coloured by `tint`'s colour (and on the software
+  // renderer its opacity). Null when it cannot
+  // be made or would not show. Valid until the next EndFrame. `exact`: at exactly that size on a GPU renderer
+  // too (UI, whose pixels must match the software renderer's).
+  const Texture* Get(std::string_view name, const Picture& picture, float width, float height, Vec2 pivot,
+                     float turn, Color tint, bool exact = false);
+  void EndFrame();
+
+  // How many textures were rasterised (for tests and the benchmarks).
+  uint64_t rasterised() const { return rasterised_; }
+  size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    TexturePtr texture;
+    Texture shown;
+    uint64_t lastUsed = 0;
+  };
+  SDL_Renderer* renderer_;
+  bool turnsTextures_;
+  int keepFrames_;
+  uint64_t frame_ = 0;
+  uint64_t rasterised_ = 0;
+  uint64_t serial_ = 0;
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+}  // namespace holdline

@@ -1,0 +1,95 @@
+// The scene's pictures (shapes drawn by code) drawn by the front end: rasterised at the size
+// they are shown, turned about their pivot, tinted, and made once for as long as they are used.
+#include <gtest/gtest.h>
+
+#include "platform/Picture.h"
+#include "platform/PictureRaster.h"
+#include "platform/sdl/PictureCache.h"
+#include "sdl/DrawFixture.h"
+
+namespace holdline::test {
+namespace {
+
+// A red disc on the left half of a 2 x 1 box, a blue bar on the right.
+Picture DiscAndBar() {
+  Picture p;
+  p.size = {2.0f, 1.0f};
+  p.Add(Circle({0.5f, 0.5f}, 0.4f, Color::Red()));
+  p.Add(Box({1.5f, 0.5f}, {0.4f, 0.1f}, 0.0f, Color{0.0f, 0.0f, 1.0f, 1.0f}));
+  return p;
+}
+
+TEST(PictureRasterTest, ShapesLandWhereThePictureSaysAndTheRestStaysClear) {
+  const Picture p = DiscAndBar();
+  const PicturePlacement at = FitPicture(p, 40, 20);
+  std::vector<uint32_t> px(40 * 20);
+  EXPECT_FALSE(RasterisePicture(p, at, px));
+  auto pixel = [&](int x, int y) { return px[static_cast<size_t>(y * 40 + x)]; };
+  EXPECT_EQ(pixel(10, 10), 0xffff0000u) << "the disc's centre";
+  EXPECT_EQ(pixel(30, 10), 0xff0000ffu) << "the bar";
+  EXPECT_EQ(pixel(30, 4) >> 24, 0u) << "above the bar";
+  EXPECT_EQ(pixel(0, 0) >> 24, 0u) << "a corner";
+  // The edge fades over a pixel: between clear and solid on the disc's rim.
+  const uint32_t rim = pixel(10, 2) >> 24;
+  EXPECT_GT(rim, 0u);
+  EXPECT_LT(rim, 255u);
+}
+
+TEST(PictureRasterTest, ATurnedPictureTurnsAboutItsPivot) {
+  const Picture p = DiscAndBar();
+  Vec2 pivotAt;
+  // A quarter turn about the disc's centre: the bar now stands above it.
+  const PicturePlacement at = TurnedPicture(p, 40, 20, {0.25f, 0.5f}, 90.0f, pivotAt);
+  std::vector<uint32_t> px(static_cast<size_t>(at.width * at.height));
+  RasterisePicture(p, at, px);
+  auto pixel = [&](Vec2 v) {
+    return px[static_cast<size_t>(static_cast<int>(v.y) * at.width + static_cast<int>(v.x))];
+  };
+  EXPECT_EQ(pixel(pivotAt), 0xffff0000u);
+  EXPECT_EQ(pixel(pivotAt + Vec2{0.0f, -20.0f}), 0xff0000ffu) << "20 pixels up";
+  // The block is the turned picture's box: narrow and tall now.
+  EXPECT_NEAR(at.width, 20, 1);
+  EXPECT_NEAR(at.height, 40, 1);
+}
+
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+
+class PictureDrawTest : public DrawTest {};
+
+TEST_F(PictureDrawTest, ASpriteNamingAScenePictureShowsItTintedAndTurned) {
+  scene.SetPicture("discAndBar", DiscAndBar());
+  GameObject& o = SpriteAt("o", {0, 0}, Color::White());
+  o.sprite->image = "discAndBar";
+  o.sprite->pixels = {8, 4};  // 2 x 1 units
+  Draw();
+  EXPECT_TRUE(Near(AtWorld({-0.5f, 0.0f}), kRed));
+  EXPECT_TRUE(Near(AtWorld({0.5f, 0.0f}), kBlue));
+  EXPECT_TRUE(Near(AtWorld({0.5f, 0.3f}), kBackground));
+  // Turned a quarter about its centre: the disc is below, the bar above.
+  o.SetRotation(Quat::FromEulerZ(90));
+  o.sprite->color = {0.5f, 0.5f, 0.5f, 1.0f};
+  Draw();
+  EXPECT_TRUE(Near(AtWorld({0.0f, -0.5f}), Rgba{128, 0, 0, 255}, 3)) << "tinted";
+  EXPECT_TRUE(Near(AtWorld({0.0f, 0.5f}), Rgba{0, 0, 128, 255}, 3));
+  EXPECT_TRUE(Near(AtWorld({-0.5f, 0.0f}), kBackground));
+}
+
+TEST_F(PictureDrawTest, APictureIsRasterisedOncePerSizeAndKeptWhileUsed) {
+  Draw();
+  PictureCache cache(canvas->renderer(), false, 2);
+  const Picture p = DiscAndBar();
+  ASSERT_NE(cache.Get("p", p, 40, 20, {0.5f, 0.5f}, 0.0f, Color::White()), nullptr);
+  cache.EndFrame();
+  cache.Get("p", p, 40, 20, {0.5f, 0.5f}, 0.0f, Color::White());
+  EXPECT_EQ(cache.rasterised(), 1u);
+  cache.Get("p", p, 80, 40, {0.5f, 0.5f}, 0.0f, Color::White());
+  EXPECT_EQ(cache.rasterised(), 2u);
+  EXPECT_EQ(cache.Get("p", p, 40, 20, {0.5f, 0.5f}, 0.0f, Color::Clear()), nullptr) << "nothing to show";
+  // Unused for its keeping time, it goes.
+  for (int i = 0; i < 3; ++i) cache.EndFrame();
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+}  // namespace
+}  // namespace holdline::test
