@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "app/PageLoop.h"
 #include "app/RecordedSimulatedGame.h"
-#include "app/WindowGame.h"
+#include "app/WindowPlay.h"
 #include "automation/ScriptRunner.h"
 #include "automation/Snapshot.h"
 #include "bots/SimulateCommand.h"
@@ -15,8 +16,9 @@
 #include "platform/sdl/UserDataFolder.h"
 #include "replay/RecordedGame.h"
 #include "replay/ReplayCommands.h"
-#include "replay/ResumeScreen.h"
+#if !defined(__EMSCRIPTEN__)
 #include "server/ServeCommand.h"
+#endif
 #include "session/GameSession.h"
 #include "view/ScreenshotWriter.h"
 
@@ -62,46 +64,20 @@ int RunWindow(RecordedGame::Options options, std::ostream& err) {
       options.session.profileFolderMissing = "there is no data folder for the game (" + why + ")";
     } else {
       options.session.profileDir = folder;
+      options.session.profileCommitted = UserDataWriteThrough();
     }
   }
-  std::string error;
-  std::unique_ptr<RecordedGame> game = RecordedGame::Start(options, error);
-  if (!game) {
-    err << "holdline: " << error << '\n';
-    return kExitBadInput;
-  }
-  // The front end outlives the game it shows first: a resumed game replaces that one.
-  Log frontLog;
-  std::unique_ptr<FrontEnd> front = FrontEnd::Open({}, frontLog, error);
-  if (!front) {
-    err << "holdline: " << error << '\n';
-    return kExitNoWindow;
-  }
-  bool resumed = false;
-  for (;;) {
-    int status = 0;
-    {
-      WindowGame window(game->session(), *front);
-      // A resumed game goes on at its own speed; a new one at the player's last (the window
-      // starts there) and its recording learns it.
-      if (resumed)
-        window.SetSpeed(game->Speed());
-      else
-        game->SpeedChanged(front->speed());
-      window.onSpeedChanged = [&game](int speed) { game->SpeedChanged(speed); };
-      status = window.Run();
-    }
-    game->Flush();
-    if (!game->ResumeRequested()) return status;
-    game = ResumeScreen::Resume(*front, std::move(game), error);
-    resumed = game != nullptr;
-    if (!game) {
-      if (error.empty()) return 0;  // the window was closed while the game was being resumed
-      err << "holdline: the unfinished game cannot be resumed: " << error << '\n';
-      game = RecordedGame::Start(options, error);
-      if (!game) return kExitBadInput;
-    }
-  }
+  int status = 0;
+  std::unique_ptr<WindowPlay> play = WindowPlay::Start(options, err, status);
+  if (!play) return status;
+#if defined(__EMSCRIPTEN__)
+  // A page must not block: the browser runs the turns, one per animation frame, after main returns.
+  PlayInPage(std::move(play));
+  return 0;
+#else
+  while (play->Turn()) play->front().WaitForNextTurn();
+  return play->status();
+#endif
 }
 
 // A quick look without a window: the game left alone for `seconds`, then one picture of it.
@@ -196,9 +172,17 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
       ->check(CLI::IsMember({"desktop", "android"}))
       ->capture_default_str();
 
+#if defined(__EMSCRIPTEN__)
+  // The page's benchmark: index.html?bench=1 passes it; no one types it.
+  bool benchPage = false;
+  app.add_flag("--bench-page", benchPage)->group("");
+#endif
   SimulateCommand simulate(app);
   ReplayCommands replays(app);
+#if !defined(__EMSCRIPTEN__)
+  // A page fetches from a leaderboard server; it is none.
   ServeCommand serve(app);
+#endif
 
   try {
     app.parse(argc, argv);
@@ -213,6 +197,9 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
     levelFile = level;
   }
 
+#if defined(__EMSCRIPTEN__)
+  if (benchPage) return RunPageBench(err);
+#endif
   if (simulate.Parsed()) {
     if (simulate.Services().empty()) return simulate.Run(levelFile, out, err);
     std::string error;
@@ -224,7 +211,9 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
     return simulate.Run(levelFile, out, err, std::move(online));
   }
   if (replays.Parsed()) return replays.Run(levelFile, version, out, err);
+#if !defined(__EMSCRIPTEN__)
   if (serve.Parsed()) return serve.Run(levelFile, version, out, err);
+#endif
 
   if (script->parsed()) {
     RecordedGame::Options options;

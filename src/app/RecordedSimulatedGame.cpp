@@ -1,8 +1,6 @@
 #include "app/RecordedSimulatedGame.h"
 
-#ifdef __EMSCRIPTEN__
-#include "platform/http/FetchTransport.h"
-#else
+#ifndef __EMSCRIPTEN__
 #include "platform/http/HttplibTransport.h"
 #endif
 
@@ -10,7 +8,9 @@ namespace holdline {
 
 std::unique_ptr<HttpTransport> OpenServicesTransport(const std::string& url, std::string& error) {
 #ifdef __EMSCRIPTEN__
-  return FetchTransport::Open(url, error);
+  (void)url;
+  error = "the browser build has no online leaderboard: its scores stay on the device";
+  return nullptr;
 #else
   return HttplibTransport::Open(url, error);
 #endif

@@ -27,13 +27,21 @@ WindowGame::WindowGame(GameSession& session, FrontEnd& front)
 }
 
 WindowGame::~WindowGame() {
+  // The front end's loop must not run this game's frame hook once it is gone.
+  front_.End();
   front_.onKeys = nullptr;
   front_.onBackground = nullptr;
   front_.overlay = nullptr;
 }
 
 int WindowGame::Run() {
-  return front_.Run(session_.scene());
+  Begin();
+  while (front_.Turn()) front_.WaitForNextTurn();
+  return 0;
+}
+
+void WindowGame::Begin() {
+  front_.Begin(session_.scene());
 }
 
 bool WindowGame::Press(const ControlTap& tap) {

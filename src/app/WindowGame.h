@@ -33,6 +33,9 @@ class WindowGame {
 
   // Plays until the game asks to quit or the window closes; the exit status.
   int Run();
+  // Starts playing in the front end without looping, for a loop that returns between frames: the
+  // front end's Turns then play the game, as Run does, until one returns false.
+  void Begin();
 
   // Queues the tap `key` stands for; false, with nothing queued, when the screen offers no such
   // control now.

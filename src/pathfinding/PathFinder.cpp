@@ -28,6 +28,7 @@
 
 #include "platform/Format.h"
 #include "platform/Scene.h"
+#include "platform/StdBackport.h"
 
 namespace holdline {
 namespace {
@@ -85,7 +86,7 @@ std::vector<Vec2> PathFinder::GetPath(Vec2 start, Vec2 target) {
 
   OccupancyGrid& grid = shared_->grid;
   grid.Follow(*physics_, SolidLayer);
-  if (!shared_->queues) shared_->queues = std::make_unique_for_overwrite<Waiting[]>(2 * kMaxNodes);
+  if (!shared_->queues) shared_->queues = MakeUniqueForOverwrite<Waiting[]>(2 * kMaxNodes);
   // Room for the closed list of most searches at once, rather than growing it step by step in the
   // first search of every fresh copy.
   if (CheckedNodes.capacity() == 0) CheckedNodes.reserve(kUsualNodes);

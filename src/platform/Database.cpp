@@ -199,6 +199,21 @@ bool Database::Writable(std::string& why) {
   return false;
 }
 
+void Database::SetCommitListener(std::function<void()> listener) {
+  commitListener_ = std::move(listener);
+  if (!commitListener_) {
+    sqlite3_commit_hook(db_.get(), nullptr, nullptr);
+    return;
+  }
+  sqlite3_commit_hook(
+      db_.get(),
+      [](void* self) {
+        static_cast<Database*>(self)->commitListener_();
+        return 0;  // go on with the commit
+      },
+      this);
+}
+
 bool Database::Execute(std::string_view sql) {
   char* error = nullptr;
   const int code = sqlite3_exec(db_.get(), std::string(sql).c_str(), nullptr, nullptr, &error);

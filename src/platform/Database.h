@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,11 @@ class Database {
   bool Execute(std::string_view sql);
   // Prepares one statement; check Valid() on the result.
   Statement Prepare(std::string_view sql);
+  // Calls `listener` each time a transaction commits, a single statement's included (null: no
+  // more calls). It is called from inside SQLite as the commit is made, so it must not use the
+  // database, and whatever reads the file must wait until the call that wrote it has returned
+  // (the browser build copies the file to lasting storage once the frame is over).
+  void SetCommitListener(std::function<void()> listener);
   const std::string& Path() const { return path_; }
   Log& GetLog() const { return log_; }
 
@@ -93,6 +99,7 @@ class Database {
   Database(std::unique_ptr<sqlite3, Closer> db, std::string path, Log& log);
 
   std::unique_ptr<sqlite3, Closer> db_;
+  std::function<void()> commitListener_;
   std::string path_;
   Log& log_;
 };

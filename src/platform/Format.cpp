@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/FloatChars.h"
+
 namespace holdline {
 
 std::string ShortestFloat(float value) {
@@ -12,10 +14,10 @@ std::string ShortestFloat(float value) {
   // Below 2^24 every float's shortest fixed digits are also its true digits, so the fixed form is
   // safe up to 1e7; plain shortest would write round values such as 100000 as "1e+05".
   const bool fixed = magnitude == 0.0f || (magnitude >= 1e-5f && magnitude < 1e7f);
-  const auto result = fixed ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
-                            : std::to_chars(buffer, buffer + sizeof buffer, value);
-  if (result.ec != std::errc{}) return "?";
-  return std::string(buffer, result.ptr);
+  char* end =
+      FloatToChars(buffer, buffer + sizeof buffer, value, fixed ? FloatStyle::Fixed : FloatStyle::Shortest);
+  if (end == nullptr) return "?";
+  return std::string(buffer, end);
 }
 
 std::string IntText(long long value) {

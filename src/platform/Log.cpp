@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/StdBackport.h"
+
 namespace holdline {
 namespace {
 
@@ -18,7 +20,7 @@ void Log::Write(std::string_view line) {
   if (blocks_.empty() || blocks_.back().capacity - blocks_.back().size < need) {
     Block fresh;
     fresh.capacity = std::max(kBlockSize, need);
-    fresh.text = std::make_unique_for_overwrite<char[]>(fresh.capacity);
+    fresh.text = MakeUniqueForOverwrite<char[]>(fresh.capacity);
     fresh.firstLine = count_;
     blocks_.push_back(std::move(fresh));
   }

@@ -3,9 +3,10 @@
 // (the build also turns off fused multiply-add contraction).
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "platform/StdBackport.h"
 
 namespace holdline {
 
@@ -107,10 +108,10 @@ inline float RoundHalfEvenF(float value) {
   // mode, which the game never changes). A negative value is rounded on its magnitude and taken
   // from 2^23, which gives +0 rather than -0 for values that round to zero.
   constexpr float kWhole = 8388608.0f;  // 2^23
-  const uint32_t magnitudeBits = std::bit_cast<uint32_t>(value) & 0x7fffffffu;
+  const uint32_t magnitudeBits = BitCast<uint32_t>(value) & 0x7fffffffu;
   // Zeros, magnitudes from 2^23 up (already whole), infinities and NaNs are returned as they are;
   // the unsigned wrap sends zero to the top of the range.
-  if (magnitudeBits - 1u >= std::bit_cast<uint32_t>(kWhole) - 1u) return value;
+  if (magnitudeBits - 1u >= BitCast<uint32_t>(kWhole) - 1u) return value;
   const float sum = std::fabs(value) + kWhole;
   return std::signbit(value) ? kWhole - sum : sum - kWhole;
 }

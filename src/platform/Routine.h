@@ -13,10 +13,11 @@
 // follows a wait due at T is due at T + d, so 100 waits of 0.01 s take exactly 1 s.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/StdBackport.h"
 
 namespace holdline {
 
@@ -36,14 +37,14 @@ class Routine {
     RoutineScheduler* scheduler = nullptr;
     uint32_t slot = 0;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(CoroutineHandle<promise_type>::from_promise(*this)); }
+    SuspendAlways initial_suspend() noexcept { return {}; }
+    SuspendAlways final_suspend() noexcept { return {}; }
     void return_void() {}
     // Behaviour code does not throw; an exception escaping a routine is a programming error.
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = CoroutineHandle<promise_type>;
 
   Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
   Routine& operator=(Routine&& other) noexcept {

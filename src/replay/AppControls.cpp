@@ -34,6 +34,13 @@ AppControls::AppControls(GameSession& session, const ReplayHeader& header, Actio
     resume->SetActive(true);
   }
   if (header.front != ReplayFront::kWindow) return;
+#if defined(__EMSCRIPTEN__)
+  // A page cannot close its browser tab: the window game in the browser has no Quit. Its
+  // re-simulation, built here too, hides it alike, so a tap where it stood lands the same.
+  if (const GameObject* menu = scene_.Get(mainMenu_))
+    for (ObjectId child : menu->children())
+      if (GameObject* c = scene_.Get(child); c && c->ui && c->name() == "Quit") c->SetActive(false);
+#endif
   saveControls_[0] = SaveControl(gameOverMenu_);
   saveControls_[1] = SaveControl(winMenu_);
   MakeSpeedControl(scene_);

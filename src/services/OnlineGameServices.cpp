@@ -97,20 +97,25 @@ OnlineGameServices::OnlineGameServices(Database* db, Log& log, LocalGameServices
   }
   LoadPlayer();
   queued_ = StoredCount();
-  worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+  worker_ = std::thread([this] { Work(); });
 }
 
 OnlineGameServices::~OnlineGameServices() {
-  worker_.request_stop();
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
   wake_.notify_all();
+  worker_.join();
 }
 
-void OnlineGameServices::Work(std::stop_token stop) {
+void OnlineGameServices::Work() {
   for (;;) {
     std::pair<Job, std::pair<HttpRequest, int64_t>> next;
     {
       std::unique_lock lock(mutex_);
-      if (!wake_.wait(lock, stop, [this] { return !toSend_.empty(); })) return;
+      wake_.wait(lock, [this] { return stopping_ || !toSend_.empty(); });
+      if (stopping_) return;
       next = std::move(toSend_.front());
       toSend_.pop_front();
     }

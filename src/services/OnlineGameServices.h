@@ -126,7 +126,7 @@ class OnlineGameServices : public GameServices {
     int tries;
   };
 
-  void Work(std::stop_token stop);
+  void Work();
   void Send(Job job, HttpRequest request, int64_t row = 0);
   // Handles the answers that came in, then sends what is due.
   void PumpOnline();
@@ -176,10 +176,11 @@ class OnlineGameServices : public GameServices {
   std::shared_ptr<OnlineGameServices*> self_;
 
   std::mutex mutex_;
-  std::condition_variable_any wake_;
+  std::condition_variable wake_;
+  bool stopping_ = false;  // the worker is to end (under mutex_)
   std::deque<std::pair<Job, std::pair<HttpRequest, int64_t>>> toSend_;
   std::deque<Sent> answered_;
-  std::jthread worker_;
+  std::thread worker_;
 };
 
 }  // namespace holdline

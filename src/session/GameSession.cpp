@@ -38,6 +38,8 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
                           ? Profile::Open(options.profileDir, scene.log(), error)
                           : Profile::Unkept(options.profileFolderMissing, scene.log());
   if (!session->profile_) return nullptr;
+  if (Database* db = session->profile_->database(); db && options.profileCommitted)
+    db->SetCommitListener(options.profileCommitted);
   if (replay) {
     session->replaySettings_ = std::make_unique<SettingsStore>();
     for (const auto& [key, value] : replay->settings) session->replaySettings_->SetInt(key, value);

@@ -42,6 +42,9 @@ struct SessionOptions {
   // 960. A re-simulation takes its recording's instead.
   std::optional<Vec2> screen;
   bool logEcho = true;  // the log's lines echoed to standard error (kept in the log either way)
+  // Called as each transaction on the profile's database commits (see Database::SetCommitListener):
+  // the browser build writes the profile through to lasting storage with it.
+  std::function<void()> profileCommitted;
   // Set (it must outlive the start): a re-simulation of a recorded game. The scene starts as the
   // recording's did, with its seed, platform, screen size and, in a store in memory, the settings
   // it started with (not the profile's: the game being replayed changed those); the game-services

@@ -15,6 +15,16 @@
 #include <mutex>
 
 namespace holdline {
+
+#if defined(__EMSCRIPTEN__)
+
+// The browser build's files live in the memory of the process (or the page's storage), which no
+// signal outlives: there is nothing to remove.
+SignalCleanup::SignalCleanup(const std::string&) {}
+SignalCleanup::~SignalCleanup() = default;
+
+#else
+
 namespace {
 
 enum SlotState : int { kFree, kFilling, kReady };
@@ -101,5 +111,7 @@ SignalCleanup::SignalCleanup(const std::string& path) {
 SignalCleanup::~SignalCleanup() {
   if (slot_ >= 0) slots[slot_].state.store(kFree, std::memory_order_release);
 }
+
+#endif
 
 }  // namespace holdline

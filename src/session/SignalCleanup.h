@@ -24,7 +24,7 @@ class SignalCleanup {
   static constexpr int kSlots = 32;
 
  private:
-  int slot_ = -1;
+  [[maybe_unused]] int slot_ = -1;  // unused in the browser build, which has no signals
 };
 
 }  // namespace holdline

@@ -458,6 +458,9 @@ TEST(LevelLoader, LoadsFilesAndNamesAnUnreadableOne) {
 // The file is read only up to the limit: at it a level loads, past it nothing more is read,
 // whatever the size the file system tells (none for a device or a pipe).
 TEST(LevelLoader, ReadsAFileOnlyUpToItsSizeLimit) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "node's file system makes no named pipes";
+#endif
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("holdline-level-size-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder);

@@ -64,6 +64,9 @@ TEST_F(AtomicFileTest, ReplacesAFileWholeKeepingItsModeAndTheLinkToIt) {
 }
 
 TEST_F(AtomicFileTest, AFullDiskLeavesTheOldFileAndNoTemporaryBehind) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "node's file system has no file size limit to run into";
+#endif
   const std::string file = In("shot.png");
   std::ofstream(file) << "a good picture";
   std::string error;
@@ -77,6 +80,9 @@ TEST_F(AtomicFileTest, AFullDiskLeavesTheOldFileAndNoTemporaryBehind) {
 }
 
 TEST_F(AtomicFileTest, ATargetThatIsNotARegularFileIsRefusedAndLeftAlone) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "node's file system makes no named pipes";
+#endif
   ASSERT_EQ(mkfifo(In("pipe").c_str(), 0600), 0) << std::strerror(errno);
   const struct {
     std::string path;

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+
+#include "platform/StdBackport.h"
 
 namespace holdline {
 namespace {
@@ -69,10 +70,10 @@ TEST(RoundHalfEvenTest, FloatResultsKeepTheirBitsAtTheEdges) {
                         {INFINITY, INFINITY},
                         {-INFINITY, -INFINITY}};
   for (const Case& c : cases)
-    EXPECT_EQ(std::bit_cast<uint32_t>(RoundHalfEvenF(c.in)), std::bit_cast<uint32_t>(c.out)) << c.in;
+    EXPECT_EQ(BitCast<uint32_t>(RoundHalfEvenF(c.in)), BitCast<uint32_t>(c.out)) << c.in;
   // A NaN comes back as it went in, payload and sign included.
-  const float quiet = std::bit_cast<float>(0xffc01234u);
-  EXPECT_EQ(std::bit_cast<uint32_t>(RoundHalfEvenF(quiet)), 0xffc01234u);
+  const float quiet = BitCast<float>(0xffc01234u);
+  EXPECT_EQ(BitCast<uint32_t>(RoundHalfEvenF(quiet)), 0xffc01234u);
 }
 
 TEST(RoundHalfEvenTest, ValuesWithoutAnIntegerDoNotCrash) {

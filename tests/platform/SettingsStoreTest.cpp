@@ -51,6 +51,38 @@ class ProfileTest : public ::testing::Test {
   Log log_;
 };
 
+// The browser build writes the profile through to lasting storage on each commit: a committed
+// transaction and a lone statement are told once each, a rolled back one and a read never.
+TEST_F(ProfileTest, EachCommitIsToldOnceAndNothingElseIs) {
+  auto db = Database::Open(path_, log_);
+  ASSERT_NE(db, nullptr);
+  int commits = 0;
+  db->SetCommitListener([&commits] { ++commits; });
+  SettingsStore store(*db);  // makes its table: one commit
+  const int afterTable = commits;
+  EXPECT_GE(afterTable, 1);
+  store.SetInt("volume", 3);
+  EXPECT_EQ(commits, afterTable + 1);
+  {
+    Database::Transaction t(*db);
+    store.SetInt("a", 1);
+    store.SetInt("b", 2);
+    EXPECT_EQ(commits, afterTable + 1) << "nothing is committed inside a transaction";
+    EXPECT_TRUE(t.Commit());
+  }
+  EXPECT_EQ(commits, afterTable + 2);
+  {
+    Database::Transaction t(*db);
+    store.SetInt("c", 3);
+  }  // rolled back
+  Database::Statement read = db->Prepare("SELECT count(*) FROM settings");
+  EXPECT_EQ(read.Step(), Database::Statement::StepResult::kRow);
+  EXPECT_EQ(commits, afterTable + 2);
+  db->SetCommitListener(nullptr);
+  store.SetInt("d", 4);
+  EXPECT_EQ(commits, afterTable + 2);
+}
+
 TEST_F(ProfileTest, SettingsSurviveReopening) {
   {
     auto db = Database::Open(path_, log_);

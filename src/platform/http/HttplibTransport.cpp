@@ -1,8 +1,5 @@
 #include "platform/http/HttplibTransport.h"
 
-// The browser build sends with FetchTransport.
-#ifndef __EMSCRIPTEN__
-
 #include <httplib.h>
 
 #include <cctype>
@@ -75,4 +72,3 @@ HttpAnswer HttplibTransport::Send(const HttpRequest& request) {
 
 }  // namespace holdline
 
-#endif  // __EMSCRIPTEN__

@@ -17,6 +17,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, Log& lo
 }
 
 FrontEnd::~FrontEnd() {
+  End();
   // Textures and sounds go before the renderer and the device they belong to.
   drawer_.reset();
   audio_.reset();
@@ -33,84 +34,112 @@ InputMapper::Geometry FrontEnd::Geometry(const Scene& scene) const {
           window_->PointSize(), pixels};
 }
 
-int FrontEnd::Run(Scene& scene, std::function<void()> perFrame) {
-  if (!drawer_) drawer_ = std::make_unique<SceneDrawer>(window_->renderer(), *fonts_, art_, *log_);
+Vec2 FrontEnd::WindowPoint(const Scene& scene, Vec2 logical) const {
+  const InputMapper::Geometry g = Geometry(scene);
+  const Vec2 pixel = g.box.ToOutput(logical);
+  return {g.outputSize.x > 0 ? pixel.x * g.windowSize.x / g.outputSize.x : pixel.x,
+          g.outputSize.y > 0 ? pixel.y * g.windowSize.y / g.outputSize.y : pixel.y};
+}
 
-  // The audio follows every simulation frame, in its drawing phase, while this loop runs.
-  struct RestoreHook {
-    Scene& scene;
-    std::function<void()> previous;
-    ~RestoreHook() { scene.onDraw = std::move(previous); }
-  } restore{scene, scene.onDraw};
-  scene.onDraw = [this, &scene, previous = restore.previous] {
+int FrontEnd::Run(Scene& scene, std::function<void()> perFrame) {
+  Begin(scene, std::move(perFrame));
+  while (Turn()) WaitForNextTurn();
+  return 0;
+}
+
+void FrontEnd::Begin(Scene& scene, std::function<void()> perFrame) {
+  End();
+  if (!drawer_) drawer_ = std::make_unique<SceneDrawer>(window_->renderer(), *fonts_, art_, *log_);
+  playing_ = std::make_unique<Playing>();
+  playing_->scene = &scene;
+  playing_->perFrame = std::move(perFrame);
+  // The audio follows every simulation frame, in its drawing phase, while the scene is played.
+  playing_->previousOnDraw = scene.onDraw;
+  scene.onDraw = [this, &scene, previous = playing_->previousOnDraw] {
     if (previous) previous();
     if (audio_) audio_->Sync(scene);
   };
-
-  FrameClock clock;
-  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  bool screenAwake = false;
-  // The window's content must be drawn again though the scene did not change (first shown,
-  // uncovered, resized, back from the background).
-  bool stale = true;
+  playing_->last = SDL_GetPerformanceCounter();
   SDL_EnableScreenSaver();
-  while (!scene.platform().quitRequested) {
-    const InputMapper::Geometry geometry = Geometry(scene);
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
-          event.type == SDL_RENDER_DEVICE_RESET)
-        stale = true;
-      input_.Handle(event, geometry);
-    }
-    if (input_.quit()) break;
-    if (std::vector<Key> keys = input_.TakeKeys(); !keys.empty() && onKeys && !input_.pointerHeld())
-      onKeys(keys);
-    if (input_.TakeBackgrounded() && onBackground) onBackground();
+}
 
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const int frames = clock.Advance(static_cast<double>(now - last) / ticksPerSecond, speed_);
-    last = now;
-    for (int i = 0; i < frames && !scene.platform().quitRequested; ++i) {
-      FrameInput in;
-      if (!injected_.empty()) {
-        in = injected_.front();
-        injected_.pop_front();
-      } else {
-        in = input_.NextFrame();
-      }
-      scene.RunFrame(in);
-      ++simulated_;
-      if (perFrame) perFrame();
-    }
-    if (scene.platform().quitRequested) break;
-
-    if (scene.platform().screenAwake != screenAwake) {
-      screenAwake = scene.platform().screenAwake;
-      screenAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
-    }
-    if (input_.minimised()) {
-      SDL_Delay(10);
-      continue;
-    }
-    // A frame like the one on the screen is neither drawn nor presented: a menu or the pause
-    // costs next to nothing, on a phone's battery too.
-    if (drawer_->Compose(scene, overlay ? overlay() : Overlay{}) || stale) {
-      drawer_->Render();
-      SDL_RenderPresent(&window_->renderer());
-      ++drawn_;
-      stale = false;
-    }
-    // Vsync, where it holds, has kept the loop to the display; where it does not (a software
-    // renderer, some drivers), or when nothing was presented, this waits for the next frame.
-    const double since = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
-    const double wait = clock.UntilNextFrame(since);
-    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-  }
+void FrontEnd::End() {
+  if (!playing_) return;
+  playing_->scene->onDraw = std::move(playing_->previousOnDraw);
+  playing_.reset();
   if (audio_) audio_->HaltAll();
   SDL_EnableScreenSaver();
-  return 0;
+}
+
+bool FrontEnd::Turn() {
+  if (!playing_) return false;
+  Playing& p = *playing_;
+  Scene& scene = *p.scene;
+  if (scene.platform().quitRequested) {
+    End();
+    return false;
+  }
+  const InputMapper::Geometry geometry = Geometry(scene);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_RENDER_TARGETS_RESET ||
+        event.type == SDL_RENDER_DEVICE_RESET)
+      p.stale = true;
+    input_.Handle(event, geometry);
+  }
+  if (input_.quit()) {
+    End();
+    return false;
+  }
+  if (std::vector<Key> keys = input_.TakeKeys(); !keys.empty() && onKeys && !input_.pointerHeld())
+    onKeys(keys);
+  if (input_.TakeBackgrounded() && onBackground) onBackground();
+
+  const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const int frames = p.clock.Advance(static_cast<double>(now - p.last) / ticksPerSecond, speed_);
+  p.last = now;
+  for (int i = 0; i < frames && !scene.platform().quitRequested; ++i) {
+    FrameInput in;
+    if (!injected_.empty()) {
+      in = injected_.front();
+      injected_.pop_front();
+    } else {
+      in = input_.NextFrame();
+    }
+    scene.RunFrame(in);
+    ++simulated_;
+    if (p.perFrame) p.perFrame();
+  }
+  if (scene.platform().quitRequested) {
+    End();
+    return false;
+  }
+
+  if (scene.platform().screenAwake != p.screenAwake) {
+    p.screenAwake = scene.platform().screenAwake;
+    p.screenAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+  }
+  if (input_.minimised()) return true;
+  // A frame like the one on the screen is neither drawn nor presented: a menu or the pause
+  // costs next to nothing, on a phone's battery too.
+  if (drawer_->Compose(scene, overlay ? overlay() : Overlay{}) || p.stale) {
+    drawer_->Render();
+    SDL_RenderPresent(&window_->renderer());
+    ++drawn_;
+    p.stale = false;
+  }
+  return true;
+}
+
+void FrontEnd::WaitForNextTurn() const {
+  if (!playing_) return;
+  // Vsync, where it holds, has kept the loop to the display; where it does not (a software
+  // renderer, some drivers), or when nothing was presented, this waits for the next frame.
+  const double since = static_cast<double>(SDL_GetPerformanceCounter() - playing_->last) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+  const double wait = input_.minimised() ? 0.01 : playing_->clock.UntilNextFrame(since);
+  if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
 }
 
 }  // namespace holdline

@@ -11,6 +11,12 @@
 // frame. A frame that looks like the one on the screen is not drawn again, and between frames the
 // loop sleeps until the next is due. Run returns when the scene asks to quit
 // (platform().quitRequested) or the window closes.
+//
+// A loop that must return to its caller between frames (the browser's, one turn per animation
+// frame) plays a scene with Begin and then one Turn per frame instead of Run:
+//
+//   front->Begin(scene);
+//   ... each animation frame: if (!front->Turn()) { the scene has ended }
 #pragma once
 
 #include <cstdint>
@@ -52,6 +58,17 @@ class FrontEnd {
   // `perFrame`, if given, runs after every simulation frame. While running, the scene's onDraw
   // hook also keeps the audio in step (a hook set before is still called, first).
   int Run(Scene& scene, std::function<void()> perFrame = {});
+  // Starts playing the scene as Run does, without looping: each Turn then is one turn of the loop.
+  // A scene begun before and not ended yet is ended first.
+  void Begin(Scene& scene, std::function<void()> perFrame = {});
+  // One turn of the loop: the events, the simulation frames due by the wall clock, the frame drawn
+  // if it changed. False, with the scene ended (as when Run returns), once the scene asked to
+  // quit or the window was closed; false at once when no scene is being played.
+  bool Turn();
+  // Sleeps until the next turn has a frame to run (a little while when the window is minimised).
+  void WaitForNextTurn() const;
+  // Stops playing the begun scene: its draw hook and the screen saver are as they were before.
+  void End();
 
   // Fast-forward: simulation frames per wall-clock frame, 1 to FrameClock::kMaxSpeed.
   void SetSpeed(int multiplier);
@@ -70,6 +87,10 @@ class FrontEnd {
   // (e.g. a shortcut's tap: a Down then an Up at a control's centre).
   void Inject(const FrameInput& input) { injected_.push_back(input); }
 
+  // Where a point of the scene's logical screen is shown in the window, in window points (the
+  // mouse's units; a page's CSS pixels).
+  Vec2 WindowPoint(const Scene& scene, Vec2 logical) const;
+
   // Pictures and sounds; register more before Run.
   ArtLibrary& art() { return art_; }
   SoundSynth& sounds() { return synth_; }
@@ -85,6 +106,19 @@ class FrontEnd {
   explicit FrontEnd(Log& log) : log_(&log) {}
   InputMapper::Geometry Geometry(const Scene& scene) const;
 
+  // The scene being played between Begin and End, and the loop's own state for it.
+  struct Playing {
+    Scene* scene = nullptr;
+    std::function<void()> perFrame;
+    std::function<void()> previousOnDraw;  // the scene's hook before Begin, called first
+    FrameClock clock;
+    uint64_t last = 0;  // the performance counter at the last Advance
+    bool screenAwake = false;
+    // The window's content must be drawn again though the scene did not change (first shown,
+    // uncovered, resized, back from the background).
+    bool stale = true;
+  };
+
   Log* log_;
   ArtLibrary art_;
   SoundSynth synth_;
@@ -94,6 +128,7 @@ class FrontEnd {
   std::unique_ptr<SceneDrawer> drawer_;  // made by Run, after the art is complete
   InputMapper input_;
   std::deque<FrameInput> injected_;
+  std::unique_ptr<Playing> playing_;
   int speed_ = 1;
   uint64_t drawn_ = 0;
   uint64_t simulated_ = 0;

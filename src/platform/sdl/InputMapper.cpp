@@ -79,6 +79,19 @@ FrameInput InputMapper::Here() const {
   return in;
 }
 
+namespace {
+
+// In a browser the window is a tab, hidden (another tab, the phone's home screen) rather than
+// minimised. A desktop's window manager hides and shows windows for its own reasons (another
+// workspace, a window made): there only minimising counts.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kTabs = true;
+#else
+constexpr bool kTabs = false;
+#endif
+
+}  // namespace
+
 void InputMapper::Pause(bool paused) {
   if (paused == pausedSent_) return;
   pausedSent_ = paused;
@@ -159,10 +172,13 @@ void InputMapper::Handle(const SDL_Event& e, const Geometry& g) {
       }
       break;
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+          (e.window.event == SDL_WINDOWEVENT_HIDDEN && kTabs && shown_)) {
         minimised_ = true;
         Pause(true);
-      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                 (e.window.event == SDL_WINDOWEVENT_SHOWN && kTabs)) {
+        shown_ = shown_ || e.window.event == SDL_WINDOWEVENT_SHOWN;
         minimised_ = false;
         Pause(false);
       } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {

@@ -1,7 +1,7 @@
 // Turns SDL's events into the engine's frame inputs: the mouse and the first finger as the
 // pointer (logical pixels, origin lower left, y up), Escape and the Android back key as the back
-// key, minimising and the phone's background events as the application pause notification, and
-// the desktop shortcut keys as a list for whoever maps them to controls.
+// key, minimising or hiding (a browser tab) and the phone's background events as the application
+// pause notification, and the desktop shortcut keys as a list for whoever maps them to controls.
 //
 // Every press, release, back key and pause notification becomes a frame of its own, in order, so
 // a click quicker than a drawn frame still reaches the scene as a down in one frame and an up in
@@ -67,6 +67,7 @@ class InputMapper {
   std::optional<SDL_FingerID> finger_;
   bool pausedSent_ = false;  // the last notification queued was a pause
   bool backgrounded_ = false;
+  bool shown_ = false;  // the tab has been shown: hiding it now sends it to the background
   bool minimised_ = false;
   bool quit_ = false;
   std::vector<Key> keys_;

@@ -1,0 +1,22 @@
+// The window game in a web page. The browser cannot be kept waiting inside main: the page's loop
+// is the browser's animation frames, each of which runs one turn of the play.
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "app/WindowPlay.h"
+
+namespace holdline {
+
+// Hands `play` to the browser's animation frames, one turn each, and returns at once (main then
+// returns and the page goes on). The play is destroyed after its last turn, and the page's
+// Module.onGameEnded(status) is called. In the browser build only.
+void PlayInPage(std::unique_ptr<WindowPlay> play);
+
+// The page's benchmark (index.html?bench=1, the command line's hidden --bench-page): defined in
+// bench/web/page_bench.cpp, which only the browser build's program has. Returns at once, as
+// PlayInPage does; non-zero, with the reason in `err`, when there is no window.
+int RunPageBench(std::ostream& err);
+
+}  // namespace holdline
