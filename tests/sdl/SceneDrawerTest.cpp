@@ -215,6 +215,12 @@ TEST_F(DrawTest, TheLogicalScreenIsLetterboxedIntoAWiderOutput) {
   Draw(1080, 1080);
   EXPECT_TRUE(Near(canvas->Pixel(540, 540), kBlue));
   EXPECT_TRUE(Near(canvas->Pixel(100, 540), {0, 0, 0, 255}));
+  // The bars are cleared again each frame: nothing left there from before stays.
+  SDL_SetRenderDrawColor(&canvas->renderer(), 255, 255, 255, 255);
+  SDL_RenderClear(&canvas->renderer());
+  Draw(1080, 1080);
+  EXPECT_TRUE(Near(canvas->Pixel(100, 540), {0, 0, 0, 255}));
+  EXPECT_TRUE(Near(canvas->Pixel(1000, 540), {0, 0, 0, 255}));
 }
 
 TEST_F(DrawTest, ShapesCoverTheirOutline) {

@@ -37,6 +37,9 @@ void DrawList::Clip(const SDL_Rect* rect) {
 
 void DrawList::Fill(const SDL_FRect& rect, SDL_Color color, bool opaque) {
   if (color.a == 0 && !opaque) return;
+  // A fully opaque colour blended gives the same pixels as a plain fill, which the software
+  // renderer does as a memset instead of a blend per pixel.
+  opaque = opaque || color.a == SDL_ALPHA_OPAQUE;
   Command c{.kind = Kind::kFill, .opaque = opaque, .color = color, .dst = rect};
   Mix(c.kind);
   Mix(opaque);
@@ -112,11 +115,29 @@ void DrawList::Geometry(SDL_Texture* texture, uint64_t key, std::span<const SDL_
   commands_.push_back(c);
 }
 
+bool DrawList::CoversOutput(SDL_Renderer& renderer) const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(&renderer, &w, &h);
+  for (const Command& c : commands_) {
+    if (c.kind == Kind::kClip) {
+      if (c.clipped && (c.rect.x > 0 || c.rect.y > 0 || c.rect.x + c.rect.w < w || c.rect.y + c.rect.h < h))
+        return false;
+      continue;
+    }
+    return c.kind == Kind::kFill && c.opaque && c.dst.x <= 0.0f && c.dst.y <= 0.0f &&
+           c.dst.x + c.dst.w >= static_cast<float>(w) && c.dst.y + c.dst.h >= static_cast<float>(h);
+  }
+  return false;
+}
+
 void DrawList::Render(SDL_Renderer& renderer) const {
   SDL_RenderSetClipRect(&renderer, nullptr);
   SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
-  SDL_RenderClear(&renderer);
+  if (!CoversOutput(renderer)) {
+    SDL_SetRenderDrawColor(&renderer, 0, 0, 0, 255);
+    SDL_RenderClear(&renderer);
+  }
   for (const Command& c : commands_) {
     switch (c.kind) {
       case Kind::kClip:

@@ -21,7 +21,7 @@ class DrawList {
 
   // Everything after draws inside `rect` only (null: the whole output).
   void Clip(const SDL_Rect* rect);
-  // A rectangle of colour, blended unless `opaque`.
+  // A rectangle of colour, blended unless `opaque` (or the colour is).
   void Fill(const SDL_FRect& rect, SDL_Color color, bool opaque = false);
   // The texture (or its `source` part, when given) into `dst`, turned by `angle` degrees
   // clockwise about `centre` (relative to dst; null: its middle), tinted by `tint`.
@@ -35,7 +35,8 @@ class DrawList {
   // A hash of every command and its values since Clear.
   uint64_t Hash() const { return hash_; }
   size_t size() const { return commands_.size(); }
-  // Runs the commands on the renderer, after clearing its whole output to black.
+  // Runs the commands on the renderer, after clearing its whole output to black (unless they
+  // begin by filling all of it).
   void Render(SDL_Renderer& renderer) const;
 
  private:
@@ -55,6 +56,9 @@ class DrawList {
     double angle = 0.0;
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
+  // The first thing drawn is an opaque fill of the whole output (no letterbox bars): clearing it
+  // first would only write every pixel twice.
+  bool CoversOutput(SDL_Renderer& renderer) const;
   void Mix(const void* data, size_t bytes);
   template <class T>
   void Mix(const T& value) {

@@ -13,16 +13,6 @@ uint8_t Byte(float v) {
   return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// Sizes on a ladder about 4 % apart above a few pixels: a picture that grows or shrinks (a burst,
-// a health bar) reuses its textures, scaled the last few percent, instead of one raster a frame.
-int Rung(float pixels) {
-  constexpr float kExact = 12.0f;
-  if (pixels <= kExact) return std::max(static_cast<int>(std::lround(pixels)), 1);
-  const float step = std::log(1.04f);
-  return static_cast<int>(
-      std::lround(kExact * std::exp(std::round(std::log(pixels / kExact) / step) * step)));
-}
-
 // Crops `pixels` (width x height) to the smallest block holding every pixel not fully clear,
 // moving `pivotAt` with it; at least one pixel stays.
 void Trim(std::vector<uint32_t>& pixels, int& width, int& height, Vec2& pivotAt) {
@@ -50,6 +40,14 @@ void Trim(std::vector<uint32_t>& pixels, int& width, int& height, Vec2& pivotAt)
 }
 
 }  // namespace
+
+int PictureCache::Rung(float pixels) {
+  constexpr float kExact = 12.0f;
+  if (pixels <= kExact) return std::max(static_cast<int>(std::lround(pixels)), 1);
+  const float step = std::log(1.04f);
+  return static_cast<int>(
+      std::lround(kExact * std::exp(std::round(std::log(pixels / kExact) / step) * step)));
+}
 
 PictureCache::PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepFrames)
     : renderer_(&renderer), turnsTextures_(turnsTextures), keepFrames_(std::max(keepFrames, 1)) {}

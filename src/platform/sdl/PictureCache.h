@@ -49,6 +49,11 @@ class PictureCache {
                      float turn, Color tint, bool exact = false);
   void EndFrame();
 
+  // `pixels` on a ladder of sizes about 4 % apart above a few pixels: a picture that grows or
+  // shrinks (a burst, a health bar) reuses its textures, scaled the last few percent, instead of
+  // one raster a frame.
+  static int Rung(float pixels);
+
   // How many textures were rasterised (for tests and the benchmarks).
   uint64_t rasterised() const { return rasterised_; }
   size_t size() const { return entries_.size(); }

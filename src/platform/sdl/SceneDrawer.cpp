@@ -370,8 +370,10 @@ void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2
   const Vec2 at = view.ToOutput(world);
   const float r = radius * view.pixelsPerUnit;
   if (auto disc = discs_.find(picture); disc != discs_.end()) {
-    // Whole pixels across, so the copy is a plain one.
-    const float across = std::max(std::round(2.0f * r), 1.0f);
+    // Whole pixels across, so the copy is a plain one; on the ladder of sizes, since the effects
+    // grow and shrink all the time and a new size is a new raster (a burst's few percent of
+    // growth a frame hides the step).
+    const float across = static_cast<float>(PictureCache::Rung(2.0f * r));
     CopyPicture(disc->second, disc->first, at, across, across, {0.5f, 0.5f}, 0.0f, color);
     return;
   }
