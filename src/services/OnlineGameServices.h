@@ -10,8 +10,8 @@
 // transport that answers later, the main thread starts them and their callbacks bring the
 // answers); the profile is read and written, and the answers are handled, on the main thread in
 // Pump. Tables (created if missing): online_players(service, player, token) and online_queue(id,
-// service, score, difficulty, replay, tries). A token is a secret: the profile file is made readable by its owner
-// only once one is kept in it, and no log line shows it.
+// service, score, difficulty, replay, tries). A token is a secret: the profile file is made
+// readable by its owner only once one is kept in it, and no log line shows it.
 #pragma once
 
 #include <chrono>
