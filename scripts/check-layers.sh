@@ -10,6 +10,7 @@ declare -A may=(
   [platform]="platform"
   [platform/sdl]="platform platform/sdl"
   [platform/http]="platform platform/http"
+  [platform/fetch]="platform platform/fetch"
   [pathfinding]="platform pathfinding"
   [level]="platform level"
   [scene]="platform pathfinding $game level scene"
@@ -19,7 +20,7 @@ declare -A may=(
   [bots]="platform platform/sdl pathfinding $game level scene session view automation bots"
   [replay]="platform platform/sdl pathfinding $game level scene session view automation replay"
   [server]="platform platform/sdl pathfinding $game level scene session view automation replay server"
-  [app]="platform platform/sdl platform/http pathfinding $game level scene session view automation bots replay server app"
+  [app]="platform platform/sdl platform/http platform/fetch pathfinding $game level scene session view automation bots replay server app"
 )
 for dir in $game; do may[$dir]="platform pathfinding $game"; done
 
@@ -33,6 +34,6 @@ while IFS= read -r file; do
     case "$allowed" in *" $target "*) ;; *)
       echo "check-layers: src/$file includes \"$included\": $dir may not include $target" >&2; bad=1 ;;
     esac
-  done < <(sed -n 's/^#include "\([a-z]*\(\/sdl\|\/http\)\{0,1\}\/[A-Za-z0-9_]*\.h\)".*/\1/p' "$file")
+  done < <(sed -n 's/^#include "\([a-z]*\(\/sdl\|\/http\|\/fetch\)\{0,1\}\/[A-Za-z0-9_]*\.h\)".*/\1/p' "$file")
 done < <(find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort)
 exit $bad

@@ -26,5 +26,5 @@ if ! command -v chromium >/dev/null; then
 fi
 [ -d build-web/node/node_modules/playwright-core ] ||
   (mkdir -p build-web/node && cd build-web/node && npm install --no-audit --no-fund --silent playwright-core@1)
-node tests/web/smoke.mjs build-web --bench
+node tests/web/smoke.mjs build-web --bench --server build/holdline
 echo "CI: wasm $(stat -c %s build-web/holdline.wasm) bytes, $(gzip -9 -c build-web/holdline.wasm | wc -c) gzipped"

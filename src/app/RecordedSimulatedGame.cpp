@@ -1,6 +1,8 @@
 #include "app/RecordedSimulatedGame.h"
 
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "platform/fetch/FetchTransport.h"
+#else
 #include "platform/http/HttplibTransport.h"
 #endif
 
@@ -8,9 +10,7 @@ namespace holdline {
 
 std::unique_ptr<HttpTransport> OpenServicesTransport(const std::string& url, std::string& error) {
 #ifdef __EMSCRIPTEN__
-  (void)url;
-  error = "the browser build has no online leaderboard: its scores stay on the device";
-  return nullptr;
+  return FetchTransport::Open(url, error);
 #else
   return HttplibTransport::Open(url, error);
 #endif

@@ -97,7 +97,8 @@ OnlineGameServices::OnlineGameServices(Database* db, Log& log, LocalGameServices
   }
   LoadPlayer();
   queued_ = StoredCount();
-  worker_ = std::thread([this] { Work(); });
+  // A transport that answers later sends from this thread; one that waits needs a thread of its own.
+  if (!transport_->AnswersLater()) worker_ = std::thread([this] { Work(); });
 }
 
 OnlineGameServices::~OnlineGameServices() {
@@ -106,7 +107,7 @@ OnlineGameServices::~OnlineGameServices() {
     stopping_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void OnlineGameServices::Work() {
@@ -119,13 +120,24 @@ void OnlineGameServices::Work() {
       next = std::move(toSend_.front());
       toSend_.pop_front();
     }
-    HttpAnswer answer = transport_->Send(next.second.first);
-    std::lock_guard lock(mutex_);
-    answered_.push_back({next.first, next.second.second, std::move(answer)});
+    Answered({next.first, next.second.second, transport_->Send(next.second.first)});
   }
 }
 
+void OnlineGameServices::Answered(Sent sent) {
+  std::lock_guard lock(mutex_);
+  answered_.push_back(std::move(sent));
+}
+
 void OnlineGameServices::Send(Job job, HttpRequest request, int64_t row) {
+  if (transport_->AnswersLater()) {
+    transport_->SendLater(request,
+                          [self = std::weak_ptr<OnlineGameServices*>(self_), job, row](HttpAnswer answer) {
+                            if (const auto alive = self.lock())
+                              (*alive)->Answered({job, row, std::move(answer)});
+                          });
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     toSend_.push_back({job, {std::move(request), row}});
@@ -401,7 +413,8 @@ bool OnlineGameServices::Drain(std::chrono::milliseconds timeout) {
   for (;;) {
     PumpOnline();
     if (Queued() == 0 && !submitting_) return true;
-    if (std::chrono::steady_clock::now() >= end) return false;
+    // Answers that come later come between frames, never while this waits.
+    if (transport_->AnswersLater() || std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

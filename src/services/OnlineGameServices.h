@@ -6,11 +6,12 @@
 // the local back end, which also gives every callback its answer: the game gets its answers in
 // the order of its calls, in the next frame, whatever the network does.
 //
-// Never blocks a frame: a worker thread only sends requests through the transport; the profile is
-// read and written, and the answers are handled, on the main thread in Pump. Tables (created if
-// missing): online_players(service, player, token) and online_queue(id, service, score,
-// difficulty, replay, tries). A token is a secret: the profile file is made readable by its owner
-// only once one is kept in it, and no log line shows it.
+// Never blocks a frame: a worker thread only sends requests through the transport (or, for a
+// transport that answers later, the main thread starts them and their callbacks bring the
+// answers); the profile is read and written, and the answers are handled, on the main thread in
+// Pump. Tables (created if missing): online_players(service, player, token) and online_queue(id,
+// service, score, difficulty, replay, tries). A token is a secret: the profile file is made
+// readable by its owner only once one is kept in it, and no log line shows it.
 #pragma once
 
 #include <chrono>
@@ -93,7 +94,7 @@ class OnlineGameServices : public GameServices {
   size_t Queued() const { return queued_; }
   // Sends what is queued and handles the answers until nothing is left or `timeout` has passed
   // (main thread, between frames): for a command that ends after its games. True when nothing is
-  // left.
+  // left. With a transport that answers later, only what has been answered is handled.
   bool Drain(std::chrono::milliseconds timeout);
   const Outcome& LastOutcome() const { return outcome_; }
   // Whether the server gave this profile a player (and its token is kept).
@@ -127,6 +128,8 @@ class OnlineGameServices : public GameServices {
   };
 
   void Work();
+  // Keeps an answer for the next Pump (any thread).
+  void Answered(Sent sent);
   void Send(Job job, HttpRequest request, int64_t row = 0);
   // Handles the answers that came in, then sends what is due.
   void PumpOnline();
@@ -180,7 +183,7 @@ class OnlineGameServices : public GameServices {
   bool stopping_ = false;  // the worker is to end (under mutex_)
   std::deque<std::pair<Job, std::pair<HttpRequest, int64_t>>> toSend_;
   std::deque<Sent> answered_;
-  std::thread worker_;
+  std::thread worker_;  // none for a transport that answers later
 };
 
 }  // namespace holdline

@@ -21,19 +21,28 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Answers each request with what `answer` gives, and records it ("POST /v1/scores").
+// Answers each request with what `answer` gives, and records it ("POST /v1/scores"). With
+// `later`, as the browser's transport does: the answers wait until the test hands them out.
 class ScriptedTransport : public HttpTransport {
  public:
   struct Shared {
     std::mutex mutex;
     std::vector<HttpRequest> sent;
     std::function<HttpAnswer(const HttpRequest&)> answer;
+    bool later = false;
+    std::vector<std::function<void()>> waiting;  // answers not handed out yet
   };
   explicit ScriptedTransport(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
   HttpAnswer Send(const HttpRequest& request) override {
     std::lock_guard lock(shared_->mutex);
     shared_->sent.push_back(request);
     return shared_->answer(request);
+  }
+  bool AnswersLater() const override { return shared_->later; }
+  void SendLater(const HttpRequest& request, std::function<void(HttpAnswer)> done) override {
+    HttpAnswer answer = Send(request);
+    std::lock_guard lock(shared_->mutex);
+    shared_->waiting.push_back([done = std::move(done), answer = std::move(answer)] { done(answer); });
   }
 
  private:
@@ -124,6 +133,16 @@ class OnlineServicesTest : public ::testing::Test {
     std::lock_guard lock(net->mutex);
     net->answer = std::move(answer);
   }
+  // Hands out the answers that wait, as a browser does between frames; how many there were.
+  size_t HandOut() {
+    std::vector<std::function<void()>> answers;
+    {
+      std::lock_guard lock(net->mutex);
+      answers.swap(net->waiting);
+    }
+    for (auto& answer : answers) answer();
+    return answers.size();
+  }
   size_t SentCount() {
     std::lock_guard lock(net->mutex);
     return net->sent.size();
@@ -189,6 +208,35 @@ TEST_F(OnlineServicesTest, AScoreWaitsInTheProfileWhileTheServerIsAwayAndGoesWhe
   FramesUntil([&] { return online->Queued() == 0; });
   EXPECT_THAT(Sent(),
               ElementsAre("POST /v1/players", "POST /v1/scores", "POST /v1/scores", "POST /v1/scores"));
+}
+
+TEST_F(OnlineServicesTest, WithATransportThatAnswersLaterTheSameGoesOnWithoutAThread) {
+  net->later = true;
+  Open();
+  const std::thread::id main = std::this_thread::get_id();
+  for (int i = 0; i < 3; ++i) scene.RunFrame();
+  EXPECT_THAT(Sent(), ElementsAre("POST /v1/players"));
+  EXPECT_FALSE(online->Registered()) << "nothing is answered until the transport calls back";
+  EXPECT_EQ(HandOut(), 1u);
+  scene.RunFrame();
+  EXPECT_TRUE(online->Registered());
+
+  online->ReportScore(120, "lead", 2, 6, nullptr);
+  scene.RunFrame();
+  scene.RunFrame();
+  EXPECT_FALSE(online->Drain(std::chrono::seconds(5))) << "a drain cannot wait for a later answer";
+  EXPECT_EQ(std::this_thread::get_id(), main);
+  EXPECT_EQ(HandOut(), 1u);
+  EXPECT_TRUE(online->Drain(std::chrono::seconds(5)));
+  EXPECT_EQ(online->LastOutcome().rank, 4);
+
+  // An answer that comes after the back end went finds it gone, and is dropped.
+  online->ReportScore(130, "lead", 2, 7, nullptr);
+  scene.RunFrame();
+  scene.RunFrame();
+  online.reset();
+  EXPECT_EQ(HandOut(), 1u);
+  EXPECT_THAT(Sent(), ElementsAre("POST /v1/players", "POST /v1/scores", "POST /v1/scores"));
 }
 
 TEST_F(OnlineServicesTest, AReplayTheServerRefusesIsDroppedAndARefusedTokenRegistersAgain) {

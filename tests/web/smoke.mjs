@@ -1,16 +1,22 @@
 // The page in headless Chromium at a phone's size with touch: the main menu, New game, Start, a
 // shop button and a marker tapped as a finger taps, the tower seen on the canvas by its pixels,
 // then a reload that offers Continue. With --bench, the page's benchmark (index.html?bench=1) too.
+// With --server HOLDLINE (a native build), the page with ?services= registers with that program's
+// `holdline serve` and reads its board.
 //
-//   node tests/web/smoke.mjs BUILD_WEB_DIR [--bench]
+//   node tests/web/smoke.mjs BUILD_WEB_DIR [--bench] [--server NATIVE_HOLDLINE]
 // playwright-core is looked for in BUILD_WEB_DIR/node/node_modules; Chromium at /usr/bin/chromium.
 import { createRequire } from 'module';
 import http from 'http';
 import fs from 'fs';
 import path from 'path';
+import os from 'os';
+import { spawn } from 'child_process';
 
 const root = path.resolve(process.argv[2] || 'build-web');
 const bench = process.argv.includes('--bench');
+const serverAt = process.argv.indexOf('--server');
+const native = serverAt > 0 ? path.resolve(process.argv[serverAt + 1]) : null;
 const require = createRequire(path.join(root, 'node', 'x.js'));
 const { chromium } = require('playwright-core');
 
@@ -153,6 +159,47 @@ await page.screenshot({ path: path.join(root, 'smoke-resumed.png') });
         'without IndexedDB the game starts and says that nothing will be kept');
   await p.screenshot({ path: path.join(root, 'smoke-refused.png') });
   await refusing.close();
+}
+
+// The online leaderboard through the browser's own requests: the server allows this page's origin,
+// the player registers on the first sign-in, and the high-scores screen reads the server's board.
+if (native) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'holdline-smoke-'));
+  const origin = new URL(base).origin;
+  const serve = spawn(native, ['serve', '--db', path.join(folder, 'lb.db'), '--listen', '127.0.0.1:0', '--allow-origin', origin],
+                      { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((ok) => {
+    let text = '';
+    serve.stdout.on('data', (d) => {
+      text += d;
+      const m = text.match(/listening on (http:\/\/\S+)/);
+      if (m) ok(m[1]);
+    });
+    serve.on('exit', () => ok(null));
+    setTimeout(() => ok(null), 10000);
+  });
+  check(url !== null, `holdline serve listens (${url})`);
+  if (url) {
+    const online = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+    const p = await online.newPage();
+    const lines = [];
+    p.on('console', (m) => lines.push(m.text()));
+    await p.goto(base + '?services=' + encodeURIComponent(url));
+    const until = Date.now() + 15000;
+    while (Date.now() < until && !lines.some((l) => l.includes('online: registered with'))) await p.waitForTimeout(100);
+    check(lines.some((l) => l.includes(`online: registered with ${url} as player`)), 'the page registers with the server');
+    const scores = await p.evaluate(() => Module.holdlinePointOf('HighScore', 0, 0));
+    if (scores) await p.touchscreen.tap(scores.x, scores.y);
+    await p.waitForTimeout(2000);
+    check(scores !== null && !lines.some((l) => l.includes('online leaderboard cannot be read')),
+          'the high-scores screen reads the server\'s board');
+    await p.screenshot({ path: path.join(root, 'smoke-online.png') });
+    if (failures) console.log(lines.join('\n'));
+    await online.close();
+  }
+  serve.kill();
+  await new Promise((ok) => (serve.exitCode !== null ? ok() : serve.on('exit', ok)));
+  fs.rmSync(folder, { recursive: true, force: true });
 }
 
 // The benchmark at the phone's size, at device pixel ratios 1 and 3 (headless Chromium draws with

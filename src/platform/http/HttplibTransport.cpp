@@ -2,8 +2,6 @@
 
 #include <httplib.h>
 
-#include <cctype>
-
 namespace holdline {
 namespace {
 
@@ -13,21 +11,9 @@ constexpr int kAnswerSeconds = 60;  // a submission waits for its re-simulation
 }  // namespace
 
 std::unique_ptr<HttplibTransport> HttplibTransport::Open(const std::string& baseUrl, std::string& error) {
-  const bool https = baseUrl.starts_with("https://");
-  if (!https && !baseUrl.starts_with("http://")) {
-    error = "the services URL must start with http:// or https://, got " + baseUrl;
-    return nullptr;
-  }
-  const size_t hostStart = baseUrl.find("//") + 2;
-  const size_t pathStart = baseUrl.find('/', hostStart);
-  const std::string origin = baseUrl.substr(0, pathStart);
-  std::string prefix = pathStart == std::string::npos ? "" : baseUrl.substr(pathStart);
-  while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
-  if (origin.size() <= hostStart || origin.find_first_of("@?# ") != std::string::npos) {
-    error = "the services URL has no host, or more than scheme, host and port before its path: " + baseUrl;
-    return nullptr;
-  }
-  auto client = std::make_unique<httplib::Client>(origin);
+  std::optional<ServiceUrl> url = SplitServiceUrl(baseUrl, error);
+  if (!url) return nullptr;
+  auto client = std::make_unique<httplib::Client>(url->origin);
   if (!client->is_valid()) {
     error = "the services URL cannot be used: " + baseUrl;
     return nullptr;
@@ -36,8 +22,8 @@ std::unique_ptr<HttplibTransport> HttplibTransport::Open(const std::string& base
   client->set_read_timeout(kAnswerSeconds, 0);
   client->set_write_timeout(kAnswerSeconds, 0);
   client->set_keep_alive(true);
-  if (https) client->enable_server_certificate_verification(true);
-  return std::unique_ptr<HttplibTransport>(new HttplibTransport(std::move(client), std::move(prefix)));
+  if (url->https) client->enable_server_certificate_verification(true);
+  return std::unique_ptr<HttplibTransport>(new HttplibTransport(std::move(client), std::move(url->prefix)));
 }
 
 HttplibTransport::HttplibTransport(std::unique_ptr<httplib::Client> client, std::string prefix)
@@ -62,13 +48,8 @@ HttpAnswer HttplibTransport::Send(const HttpRequest& request) {
   }
   answer.status = r->status;
   answer.body = r->body;
-  for (const auto& [name, value] : r->headers) {
-    std::string lower = name;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    answer.headers[lower] = value;
-  }
+  for (const auto& [name, value] : r->headers) answer.headers[HeaderName(name)] = value;
   return answer;
 }
 
 }  // namespace holdline
-
