@@ -12,6 +12,7 @@
 #include "automation/ScriptRunner.h"
 #include "automation/Snapshot.h"
 #include "bots/SimulateCommand.h"
+#include "platform/Camera.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/sdl/UserDataFolder.h"
 #include "replay/RecordedGame.h"
@@ -67,6 +68,10 @@ int RunWindow(RecordedGame::Options options, std::ostream& err) {
       options.session.profileCommitted = UserDataWriteThrough();
     }
   }
+#if defined(__EMSCRIPTEN__)
+  // The page is as tall as the phone's screen; a window opens at 9:16, the default layout.
+  if (!options.session.screen) options.session.screen = LogicalScreen(PageCanvasSize());
+#endif
   int status = 0;
   std::unique_ptr<WindowPlay> play = WindowPlay::Start(options, err, status);
   if (!play) return status;

@@ -2,6 +2,7 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "automation/ControlPress.h"
 
@@ -29,6 +30,13 @@ void PageTurn(void* arg) {
 }
 
 }  // namespace
+
+Vec2 PageCanvasSize() {
+  double width = 0.0;
+  double height = 0.0;
+  if (emscripten_get_element_css_size("#canvas", &width, &height) != EMSCRIPTEN_RESULT_SUCCESS) return {};
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
 
 void PlayInPage(std::unique_ptr<WindowPlay> play) {
   // The loop owns the play from here: a C callback's argument cannot be a smart pointer.

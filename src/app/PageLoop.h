@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/WindowPlay.h"
+#include "platform/Math.h"
 
 namespace holdline {
 
@@ -13,6 +14,10 @@ namespace holdline {
 // returns and the page goes on). The play is destroyed after its last turn, and the page's
 // Module.onGameEnded(status) is called. In the browser build only.
 void PlayInPage(std::unique_ptr<WindowPlay> play);
+
+// The page's canvas size in CSS pixels (it fills the screen), for the game's layout: a phone
+// taller than 9:16 gets a taller map view rather than bars. In the browser build only.
+Vec2 PageCanvasSize();
 
 // The page's benchmark (index.html?bench=1, the command line's hidden --bench-page): defined in
 // bench/web/page_bench.cpp, which only the browser build's program has. Returns at once, as

@@ -96,6 +96,12 @@ const size = await page.evaluate(() => [canvas.width, canvas.height]);
 check(size[0] === 390 * 3 && size[1] === 844 * 3, `the canvas has the screen's device pixels (${size})`);
 
 await tap('NewGame');
+// A phone taller than 9:16 gets a taller map, not bars: the HUD reaches the top of the screen and
+// the shop its bottom, where bars would be black.
+for (const [y, what] of [[3, 'top'], [841, 'bottom']]) {
+  const edge = await colourAt({ x: 195, y });
+  check(edge.some((v) => v > 8), `no bar at the ${what} of a 390×844 screen (${edge.map(Math.round)})`);
+}
 await tap('Start');
 await tap('Shop:Gun');
 // The marker of the first free cell the construction zone offers: the golden game's first tower.
