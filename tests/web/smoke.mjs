@@ -97,10 +97,10 @@ check(size[0] === 390 * 3 && size[1] === 844 * 3, `the canvas has the screen's d
 
 await tap('NewGame');
 // A phone taller than 9:16 gets a taller map, not bars: the HUD reaches the top of the screen and
-// the shop its bottom, where bars would be black.
+// the shop its bottom, where bars would be black (0, 0, 0; the HUD's darkest is about 6, 8, 11).
 for (const [y, what] of [[3, 'top'], [841, 'bottom']]) {
   const edge = await colourAt({ x: 195, y });
-  check(edge.some((v) => v > 8), `no bar at the ${what} of a 390×844 screen (${edge.map(Math.round)})`);
+  check(edge.some((v) => v > 2), `no bar at the ${what} of a 390×844 screen (${edge.map(Math.round)})`);
 }
 await tap('Start');
 await tap('Shop:Gun');
