@@ -16,10 +16,26 @@ namespace {
 constexpr Color kBarBack{0.05f, 0.06f, 0.08f, 0.85f};
 constexpr float kBarLength = 0.66f;  // world units: wider than the enemy bar it covers
 constexpr float kBarHeight = 0.13f;
+constexpr float kPi = 3.14159265f;
+constexpr Color kAura{1.0f, 0.62f, 0.15f, 0.8f};
 
 const GameController* Controller(const Scene& scene) {
   const GameObject* o = scene.FindWithTag("GameController");
   return o ? o->Get<GameController>() : nullptr;
+}
+
+// `count` copies of `picture` (`size` world units) evenly round a circle, the first at
+// `startDegrees` and the rest clockwise, each in `colorOf(its index)`; `alongEdge` turns each
+// to follow the circle (dashes), else they stay upright (beads).
+template <class ColorOf>
+void Ring(Overlay& out, const char* picture, Vec2 centre, float radius, int count, float startDegrees,
+          Vec2 size, bool alongEdge, const char* layer, int order, ColorOf colorOf) {
+  for (int i = 0; i < count; ++i) {
+    const float degrees = startDegrees - 360.0f / static_cast<float>(count) * static_cast<float>(i);
+    const float a = degrees * kPi / 180.0f;
+    out.pictures.push_back({picture, centre + Vec2{std::cos(a), std::sin(a)} * radius, size,
+                            alongEdge ? degrees + 90.0f : 0.0f, colorOf(i), layer, order});
+  }
 }
 
 Color HealthColor(float share) {
@@ -53,21 +69,30 @@ void BattlefieldOverlay::Marks(Overlay& out) const {
       out.pictures.push_back(
           {grid, ground->Position().xy(), {size.x, size.y}, 0.0f, Color::White(), "Ground", 10});
     }
-  // An upgrading tower is offline: a ring of beads round it fills as the upgrade goes on.
-  constexpr int kBeads = 16;
+  const float now = scene.time().Time();
   for (ObjectId id : scene.FindAllWithTag("Tower")) {
     const GameObject* o = scene.Get(id);
     const TowerController* t = o ? o->Get<TowerController>() : nullptr;
-    if (!t || !t->upgrading || !o->ActiveInHierarchy()) continue;
-    const int lit = static_cast<int>(std::lround(t->UpgradePercent() / 100.0f * kBeads));
-    for (int i = 0; i < kBeads; ++i) {
-      const float a = (90.0f - 360.0f / kBeads * static_cast<float>(i)) * 3.14159265f / 180.0f;
-      const Vec2 at = o->Position().xy() + Vec2{std::cos(a), std::sin(a)} * 0.44f;
-      const Color c = i < lit ? Color{0.45f, 0.95f, 0.45f, 1.0f} : Color{0.35f, 0.38f, 0.42f, 0.9f};
-      out.pictures.push_back({art::kDot, at, {0.1f, 0.1f}, 0.0f, c, "Tower", 6});
+    if (!t || !o->ActiveInHierarchy()) continue;
+    const Vec2 centre = o->Position().xy();
+    // An upgrading tower is offline: a ring of beads round it fills as the upgrade goes on.
+    if (t->upgrading) {
+      constexpr int kBeads = 16;
+      const int lit = static_cast<int>(std::lround(t->UpgradePercent() / 100.0f * kBeads));
+      Ring(out, art::kDot, centre, 0.44f, kBeads, 90.0f, {0.1f, 0.1f}, false, "Tower", 6, [&](int i) {
+        return i < lit ? Color{0.45f, 0.95f, 0.45f, 1.0f} : Color{0.35f, 0.38f, 0.42f, 0.9f};
+      });
+    }
+    // A booster's reach: a dashed ring in the boosted towers' orange, so a player sees which
+    // towers it lifts, and where to build for it, at a glance. Over the building grid and under
+    // the route, turning slowly.
+    if (t->boost && t->currentRange > 0.0f) {
+      constexpr float kSpacing = 0.32f;  // world units from one dash to the next
+      const int dashes = std::max(8, static_cast<int>(std::lround(2.0f * kPi * t->currentRange / kSpacing)));
+      Ring(out, art::kBar, centre, t->currentRange, dashes, now * 4.0f, {0.17f, 0.05f}, true, "Marker", 990,
+           [](int) { return kAura; });
     }
   }
-  const float now = scene.time().Time();
   for (const char* tag : {"Enemy", "AirEnemy"})
     for (ObjectId id : scene.FindAllWithTag(tag)) {
       const GameObject* o = scene.Get(id);
