@@ -14,20 +14,8 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-class ScriptRunnerTest : public SceneTest {
+class ScriptRunnerTest : public MarkerSceneTest {
  protected:
-  ScriptRunnerTest() {
-    GameObject& cam = scene.Create("camera");
-    cam.SetPosition({0, 5, -10});
-    scene.camera().object = cam.id();
-    GameObject& m = scene.Create("marker");
-    m.SetPosition({1, 6});
-    m.SetCollider({ColliderShape::kBox});
-    AddRecorder(m, journal, "marker").pointer = true;
-    m.Get<Recorder>()->ticks = false;
-    scene.RunFrame();
-    journal.clear();
-  }
   GameObject& Button(const std::string& name, Vec2 offset = {}) {
     GameObject& b = scene.Create(name);
     b.ui = UiElement{};
@@ -41,7 +29,6 @@ class ScriptRunnerTest : public SceneTest {
   Json Send(const std::string& line) { return runner.Reply(line); }
   uint64_t FrameCount() const { return scene.time().FrameCount(); }
 
-  std::vector<std::string> journal;
   Snapshot snapshot{scene};
   ScriptRunner runner{scene, snapshot};
 };

@@ -8,22 +8,8 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-class PointerTest : public SceneTest {
+class PointerTest : public MarkerSceneTest {
  protected:
-  PointerTest() {
-    GameObject& cam = scene.Create("camera");
-    cam.SetPosition({0, 5, -10});
-    scene.camera().object = cam.id();
-    GameObject& m = scene.Create("marker");
-    m.SetPosition({1, 6});
-    m.SetCollider({ColliderShape::kBox});
-    Recorder& r = AddRecorder(m, journal, "marker");
-    r.pointer = true;
-    r.ticks = false;
-    marker = m.id();
-    scene.RunFrame();
-    journal.clear();
-  }
   void Tap(Vec2 world) { TapScreen(scene.WorldToScreen(world)); }
   void TapScreen(Vec2 screen) {
     scene.RunFrame(FrameInput::Down(screen));
@@ -37,8 +23,6 @@ class PointerTest : public SceneTest {
     b.ui->onClick = [this, name] { journal.push_back(name + ":pressed"); };
     return b;
   }
-  Journal journal;
-  ObjectId marker;
 };
 
 TEST_F(PointerTest, ATapOnAWorldColliderIsDownUpAndClick) {

@@ -57,6 +57,29 @@ inline Recorder& AddRecorder(GameObject& o, std::vector<std::string>& journal, s
   return r;
 }
 
+// A camera over a world collider "marker" at (1, 6) that takes pointer events and journals
+// them (its frame ticks left out), the start-up frame run and its journal cleared.
+class MarkerSceneTest : public SceneTest {
+ protected:
+  MarkerSceneTest() {
+    GameObject& cam = scene.Create("camera");
+    cam.SetPosition({0, 5, -10});
+    scene.camera().object = cam.id();
+    GameObject& m = scene.Create("marker");
+    m.SetPosition({1, 6});
+    m.SetCollider({ColliderShape::kBox});
+    Recorder& r = AddRecorder(m, journal, "marker");
+    r.pointer = true;
+    r.ticks = false;
+    marker = m.id();
+    scene.RunFrame();
+    journal.clear();
+  }
+
+  std::vector<std::string> journal;
+  ObjectId marker;
+};
+
 // Counts the journal entries equal to `entry`.
 inline int Count(const std::vector<std::string>& journal, const std::string& entry) {
   return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
