@@ -15,6 +15,7 @@
 #include "platform/Camera.h"
 #include "platform/sdl/FrontEnd.h"
 #include "platform/sdl/UserDataFolder.h"
+#include "replay/BuildIdentity.h"
 #include "replay/RecordedGame.h"
 #include "replay/ReplayCommands.h"
 #if !defined(__EMSCRIPTEN__)
@@ -115,7 +116,8 @@ int RunCommandLine(int argc, const char* const* argv, std::string_view version, 
       "Exit status: 0 on success, 1 when the window or the screenshot cannot be made, 2 for a refused\n"
       "level file or command line, or a profile another holdline has open; 3 when `script` cannot\n"
       "write its replies (their reader has gone).");
-  app.set_version_flag("--version", "holdline " + std::string(version));
+  // The build too: it is what a replay is bound to, and what `serve --also-prove` takes.
+  app.set_version_flag("--version", CurrentBuild(version).Describe());
   std::string level;
   app.add_option("--level", level, "Level file to play (default: the built-in level)")->type_name("FILE");
   std::string windowProfile;

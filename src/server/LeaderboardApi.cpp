@@ -222,7 +222,10 @@ ApiResponse LeaderboardApi::ReplayFile(const std::string& id) {
 
 ApiResponse LeaderboardApi::ServerInfo() const {
   const BuildIdentity& b = prover_.Build();
-  return JsonResponse(200, Json{{"version", b.version}, {"build", b.build}, {"describe", b.Describe()}});
+  return JsonResponse(200, Json{{"version", b.version},
+                                {"build", b.build},
+                                {"describe", b.Describe()},
+                                {"alsoProves", prover_.AlsoProves()}});
 }
 
 LeaderboardApi::Caller LeaderboardApi::Authenticate(const ApiRequest& request) {

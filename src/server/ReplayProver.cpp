@@ -1,12 +1,17 @@
 #include "server/ReplayProver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 
 namespace holdline {
 
-ReplayProver::ReplayProver(RecordedGame::Options game, const ServerLimits& limits)
-    : game_(std::move(game)), build_(CurrentBuild(game_.version)), limits_(limits) {
+ReplayProver::ReplayProver(RecordedGame::Options game, const ServerLimits& limits,
+                           std::vector<std::string> alsoProves)
+    : game_(std::move(game)),
+      build_(CurrentBuild(game_.version)),
+      alsoProves_(std::move(alsoProves)),
+      limits_(limits) {
   game_.anyBuild = false;
   game_.inProfile = false;
   game_.session.profileDir.reset();
@@ -23,7 +28,9 @@ ReplayProver::~ReplayProver() {
 Proof ReplayProver::Prove(Replay replay) {
   Proof proof;
   const BuildIdentity made{replay.header.version, replay.header.build};
-  if (made != build_) {
+  const bool listed = made.version == build_.version &&
+                      std::find(alsoProves_.begin(), alsoProves_.end(), made.build) != alsoProves_.end();
+  if (made != build_ && !listed) {
     proof.verdict = Proof::Verdict::kOtherBuild;
     proof.message = "the replay was played by " + made.Describe() + ", and this server runs " +
                     build_.Describe() + "; a game plays again the same only in the build that played it";
@@ -73,7 +80,10 @@ Proof ReplayProver::Simulate(Replay replay) {
       std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                              std::chrono::duration<double>(limits_.proofSeconds));
   std::string error;
-  const std::optional<Verification> v = VerifyReplay(replay, game_, error, deadline);
+  // A build the server was told to prove as its own is played here as if it were.
+  RecordedGame::Options options = game_;
+  options.anyBuild = replay.header.build != build_.build;
+  const std::optional<Verification> v = VerifyReplay(replay, options, error, deadline);
   if (!v) {
     proof.message = error;
     return proof;

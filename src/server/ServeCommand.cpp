@@ -43,6 +43,19 @@ ServeCommand::ServeCommand(CLI::App& app) {
   command_
       ->add_option("--allow-origin", origins_, "A page origin browsers may call from (CORS); repeat for more")
       ->type_name("ORIGIN");
+  command_
+      ->add_option("--also-prove", alsoProves_,
+                   "Another build (16 hex digits) whose replays are played here too: one that simulates as "
+                   "this one does, such as the page's (see the README); repeat for more")
+      ->type_name("BUILD")
+      ->check(CLI::Validator(
+          [](const std::string& build) {
+            const bool hex =
+                build.size() == 16 && build.find_first_not_of("0123456789abcdef") == std::string::npos;
+            return hex ? std::string()
+                       : "a build is 16 hex digits (lower case), as `holdline --version` shows it";
+          },
+          "BUILD"));
   command_->add_option("--level", level_, "Level the replays are played on (default: the built-in level)")
       ->type_name("FILE");
   ServerLimits& l = limits_;
@@ -167,7 +180,7 @@ int ServeCommand::Run(const std::optional<std::string>& levelFile, std::string_v
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  ReplayProver prover(game, limits_);
+  ReplayProver prover(game, limits_, alsoProves_);
   LeaderboardApi::Options apiOptions;
   apiOptions.limits = limits_;
   apiOptions.allowOrigins = {origins_.begin(), origins_.end()};
@@ -193,7 +206,9 @@ int ServeCommand::Run(const std::optional<std::string>& levelFile, std::string_v
       }
     }
   });
-  log("storing in " + store->Describe() + "; replays must come from " + prover.Build().Describe());
+  std::string builds = prover.Build().Describe();
+  for (const std::string& other : alsoProves_) builds += " or build " + other;
+  log("storing in " + store->Describe() + "; replays must come from " + builds);
   out << "listening on http://" << (host.find(':') != std::string::npos ? "[" + host + "]" : host) << ":"
       << http.Port() << std::endl;
   http.Serve();

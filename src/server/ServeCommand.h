@@ -33,6 +33,7 @@ class ServeCommand {
   std::string postgres_;
   std::string listen_ = "127.0.0.1:8787";
   std::vector<std::string> origins_;
+  std::vector<std::string> alsoProves_;
   std::string level_;
   int postgresConnections_ = 8;
   bool quiet_ = false;

@@ -17,6 +17,7 @@
 #include "app/CommandLineRun.h"
 #include "level/EmbeddedData.h"
 #include "platform/Log.h"
+#include "replay/BuildIdentity.h"
 #include "sdl/SdlEnv.h"
 #include "session/Profile.h"
 #include "session/TempDir.h"
@@ -71,7 +72,8 @@ TEST_F(CommandLineTest, ARefusedLevelFileExitsWithStatusTwoAndTheJsonPath) {
 TEST_F(CommandLineTest, HelpVersionAndUsageErrors) {
   Outcome r = Run({"--version"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("holdline 1.2.3"), std::string::npos);
+  EXPECT_NE(r.out.find("holdline 1.2.3 (build " + CurrentBuild("1.2.3").build + ")"), std::string::npos)
+      << r.out;
 
   r = Run({"--help"});
   EXPECT_EQ(r.status, 0);

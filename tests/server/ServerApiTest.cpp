@@ -29,6 +29,9 @@ std::string Rehashed(const std::string& text, Edit edit) {
   return ReplayText(*replay.value);
 }
 
+// A build the test servers are told to prove as their own (serve --also-prove).
+constexpr const char* kAlsoProven = "00112233445566ff";
+
 class ServerApiTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
@@ -37,7 +40,8 @@ class ServerApiTest : public ::testing::TestWithParam<Backend> {
     if (!skip.empty()) GTEST_SKIP() << skip;
     ASSERT_TRUE(fresh.store);
     dir_ = std::move(fresh.dir);
-    server_ = std::make_unique<TestServer>(std::move(fresh.store), RoomyLimits());
+    server_ = std::make_unique<TestServer>(std::move(fresh.store), RoomyLimits(), std::set<std::string>{},
+                                           std::vector<std::string>{kAlsoProven});
   }
   TestServer& server() { return *server_; }
 
@@ -174,6 +178,27 @@ TEST_P(ServerApiTest, AReplayThatProvesNothingIsRefusedWithItsFault) {
   }
   std::string error;
   EXPECT_TRUE(server().store().AllScores(error)->empty());
+}
+
+// The page's build simulates as the native one does, so a server may be told to prove its
+// replays: they are played again all the same, never taken on their word.
+TEST_P(ServerApiTest, ABuildTheServerIsToldToProveIsPlayedAgainAndProvenOnlyByItsGame) {
+  const auto [id, token] = server().Register();
+  const auto otherBuild = [](Replay& r) { r.header.build = kAlsoProven; };
+  httplib::Result boasted = server().Submit(token, Rehashed(Replays().lost, [&](Replay& r) {
+                                              otherBuild(r);
+                                              r.result.score = 5000;
+                                            }));
+  ASSERT_TRUE(boasted);
+  EXPECT_EQ(boasted->status, 422) << boasted->body;
+  httplib::Result proven = server().Submit(token, Rehashed(Replays().lost, otherBuild));
+  ASSERT_TRUE(proven);
+  EXPECT_EQ(proven->status, 201) << proven->body;
+  std::string error;
+  EXPECT_EQ(server().store().AllScores(error)->size(), 1u);
+  httplib::Result info = server().Client().Get("/v1/server");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(Json::parse(info->body)["alsoProves"], Json::array({kAlsoProven}));
 }
 
 TEST_P(ServerApiTest, BadRequestsAndPathsAreRefusedAndNoRequestReachesAFile) {

@@ -124,12 +124,12 @@ ServerLimits RoomyLimits() {
 }
 
 TestServer::TestServer(std::unique_ptr<ScoreStore> store, const ServerLimits& limits,
-                       std::set<std::string> origins)
+                       std::set<std::string> origins, std::vector<std::string> alsoProves)
     : store_(std::move(store)) {
   EXPECT_TRUE(StartTokenCrypto());
   RecordedGame::Options game;
   game.version = kTestVersion;
-  prover_ = std::make_unique<ReplayProver>(game, limits);
+  prover_ = std::make_unique<ReplayProver>(game, limits, std::move(alsoProves));
   LeaderboardApi::Options options;
   options.limits = limits;
   options.allowOrigins = std::move(origins);

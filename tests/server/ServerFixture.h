@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -50,8 +51,9 @@ const TestReplays& Replays();
 // Everything the server is made of, serving on 127.0.0.1 at a free port until it goes.
 class TestServer {
  public:
+  // `alsoProves`: other builds whose replays it plays too (serve --also-prove).
   TestServer(std::unique_ptr<ScoreStore> store, const ServerLimits& limits,
-             std::set<std::string> origins = {});
+             std::set<std::string> origins = {}, std::vector<std::string> alsoProves = {});
   ~TestServer();
 
   httplib::Client Client() const;
