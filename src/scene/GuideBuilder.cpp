@@ -165,9 +165,12 @@ void WaveCards(const UiMaker& ui, const LevelData& level) {
   card.ui->fontSize = 17.0f;
   card.SetActive(false);
   guide.card = card;
-  GameObject& banner =
-      ui.Text("waveBanner", hud,
-              Anchored({0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -below - 8.0f}, {width - 20.0f, 56.0f}), "", 20.0f);
+  // A root of its own, made after the menus, so it is drawn over them: an achievement unlocked by
+  // the last kill is toasted over the win panel, not under its shade.
+  GameObject& banner = ui.Text(
+      "waveBanner", {},
+      Anchored({0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -kHudHeight - below - 8.0f}, {width - 20.0f, 56.0f}), "",
+      20.0f);
   banner.ui->textColor = kWarningText;
   banner.SetActive(false);
   guide.banner = banner;
