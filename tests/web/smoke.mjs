@@ -6,33 +6,18 @@
 //
 //   node tests/web/smoke.mjs BUILD_WEB_DIR [--bench] [--server NATIVE_HOLDLINE]
 // playwright-core is looked for in BUILD_WEB_DIR/node/node_modules; Chromium at /usr/bin/chromium.
-import { createRequire } from 'module';
-import http from 'http';
 import fs from 'fs';
 import path from 'path';
 import os from 'os';
 import { spawn } from 'child_process';
+import { servePage, chromiumOf } from './page-server.mjs';
 
 const root = path.resolve(process.argv[2] || 'build-web');
 const bench = process.argv.includes('--bench');
 const serverAt = process.argv.indexOf('--server');
 const native = serverAt > 0 ? path.resolve(process.argv[serverAt + 1]) : null;
-const require = createRequire(path.join(root, 'node', 'x.js'));
-const { chromium } = require('playwright-core');
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((req, res) => {
-  const name = path.basename(new URL(req.url, 'http://localhost').pathname) || 'index.html';
-  const file = path.join(root, name);
-  if (!(name in { 'index.html': 1, 'holdline.js': 1, 'holdline.wasm': 1 }) || !fs.existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(name)] });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const base = `http://127.0.0.1:${server.address().port}/index.html`;
+const chromium = chromiumOf(root);
+const { server, base } = await servePage(root);
 
 const extra = (process.env.HOLDLINE_CHROMIUM_ARGS || '').split(' ').filter(Boolean);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', ...extra] });

@@ -7,29 +7,15 @@
 // RATIO is the device pixel ratio (default 1); QUERY the page's query (default bench=1; e.g.
 // bench=1&renderer=webgl). The whole trace is written to BUILD_WEB_DIR/trace-<RATIO>.json, which
 // chrome://tracing or Perfetto opens.
-import { createRequire } from 'module';
-import http from 'http';
 import fs from 'fs';
 import path from 'path';
+import { servePage, chromiumOf } from './page-server.mjs';
 
 const root = path.resolve(process.argv[2] || 'build-web');
 const ratio = Number(process.argv[3] || 1);
 const query = process.argv[4] || 'bench=1';
-const require = createRequire(path.join(root, 'node', 'x.js'));
-const { chromium } = require('playwright-core');
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((req, res) => {
-  const name = path.basename(new URL(req.url, 'http://localhost').pathname) || 'index.html';
-  const file = path.join(root, name);
-  if (!(name in { 'index.html': 1, 'holdline.js': 1, 'holdline.wasm': 1 }) || !fs.existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(name)] });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+const chromium = chromiumOf(root);
+const { server, base } = await servePage(root);
 
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 const context = await browser.newContext({
@@ -37,7 +23,7 @@ const context = await browser.newContext({
 });
 const page = await context.newPage();
 page.on('console', (m) => { if (m.text().startsWith('[page]')) console.log(m.text()); });
-await page.goto(`http://127.0.0.1:${server.address().port}/index.html?${query}`);
+await page.goto(`${base}?${query}`);
 await page.waitForTimeout(3000);
 const categories = ['toplevel', 'devtools.timeline', 'disabled-by-default-devtools.timeline', 'blink', 'cc', 'gpu',
                     'viz', 'gpu.angle', 'disabled-by-default-gpu.service', 'v8.execute'];
