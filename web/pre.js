@@ -71,6 +71,40 @@ Module.preRun.push(function () {
   };
 })();
 
+// How the page draws, decided before the game starts: with WebGL where the browser's GL runs on
+// a GPU, in software into a 2D canvas where WebGL is itself drawn in software (a headless browser,
+// a blocklisted GPU): there each WebGL frame is rasterised on the CPU and then read back whole for
+// the browser's software compositor, which costs more than drawing it in software in the first
+// place. index.html?renderer=webgl or ?renderer=software overrides the choice.
+(function () {
+  if (typeof window === 'undefined') return;
+  var asked = new URLSearchParams(location.search).get('renderer');
+  var gl = null;
+  var name = '';
+  try {
+    gl = document.createElement('canvas').getContext('webgl');
+    if (gl) {
+      var info = gl.getExtension('WEBGL_debug_renderer_info');
+      name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+    }
+  } catch (e) {
+    gl = null;
+  }
+  if (gl) {
+    var lose = gl.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+  }
+  var software = !gl || /swiftshader|llvmpipe|softpipe|lavapipe|software/i.test(name);
+  if (asked === 'webgl' || asked === 'software') {
+    Module.holdlineRenderer = asked;
+    Module.holdlineRendererWhy = 'asked for by the page\'s address';
+  } else {
+    Module.holdlineRenderer = software ? 'software' : 'webgl';
+    Module.holdlineRendererWhy = !gl ? 'the browser offers no WebGL'
+                                     : 'the browser\'s WebGL is ' + (software ? 'drawn in software: ' : '') + name;
+  }
+})();
+
 // Browsers start audio only from a player's gesture: the first touch, click or key resumes it.
 (function () {
   if (typeof window === 'undefined') return;

@@ -1,9 +1,10 @@
 // The page's benchmark (index.html?bench=1, built into the browser build only): the large world
 // of frame_cost (300 enemies, 60 towers, 300 projectiles, every effect) simulated and drawn into
 // the page's canvas for 10 s, one frame per animation frame, as the game is. Then the page's title
-// and the console say `fps=<x> sim_ms=<median> draw_ms=<median>`: the animation frames drawn per
-// second, and the median wall time of a frame's simulation and of its drawing (the GL calls made
-// and presented; the GPU's own work is in the fps).
+// and the console say `fps=<x> sim_ms=<median> draw_ms=<median> present_ms=<median>
+// renderer=<webgl|software>`: the animation frames drawn per second, the median wall time of a
+// frame's simulation and of its drawing (the draw calls made and presented; a GPU's own work is in
+// the fps), the part of that spent presenting, and how the page drew.
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
@@ -32,6 +33,7 @@ struct PageBench {
   std::unique_ptr<RouteOverlay> routes;
   std::vector<double> sim;
   std::vector<double> draw;
+  std::vector<double> present;  // the part of draw that hands the picture to the page
   std::chrono::steady_clock::time_point start;
   bool started = false;
 };
@@ -58,16 +60,19 @@ void BenchFrame(void* arg) {
   b->world->Frame();
   const Clock::time_point t1 = Clock::now();
   b->drawer->Draw(b->world->scene(), b->routes->Paths());
+  const Clock::time_point drawn = Clock::now();
   SDL_RenderPresent(&b->front->window().renderer());
   const Clock::time_point t2 = Clock::now();
   b->sim.push_back(Milliseconds(t1 - t0));
   b->draw.push_back(Milliseconds(t2 - t1));
+  b->present.push_back(Milliseconds(t2 - drawn));
   const double elapsed = std::chrono::duration<double>(t2 - b->start).count();
   if (elapsed < kSeconds) return;
   emscripten_cancel_main_loop();
-  char line[128];
-  std::snprintf(line, sizeof line, "fps=%.1f sim_ms=%.2f draw_ms=%.2f",
-                static_cast<double>(b->sim.size()) / elapsed, Median(b->sim), Median(b->draw));
+  char line[192];
+  std::snprintf(line, sizeof line, "fps=%.1f sim_ms=%.2f draw_ms=%.2f present_ms=%.2f renderer=%s",
+                static_cast<double>(b->sim.size()) / elapsed, Median(b->sim), Median(b->draw),
+                Median(b->present), b->front->window().accelerated() ? "webgl" : "software");
   EM_ASM(
       {
         const line = UTF8ToString($0);
@@ -83,7 +88,9 @@ void BenchFrame(void* arg) {
 int RunPageBench(std::ostream& err) {
   auto b = std::make_unique<PageBench>();
   std::string error;
-  b->front = FrontEnd::Open({}, b->log, error);
+  FrontEndOptions options;
+  options.window = PageWindowOptions(b->log);
+  b->front = FrontEnd::Open(options, b->log, error);
   if (!b->front) {
     err << "holdline: " << error << '\n';
     return 1;

@@ -69,12 +69,15 @@ int RunWindow(RecordedGame::Options options, std::ostream& err) {
       options.session.profileCommitted = UserDataWriteThrough();
     }
   }
+  FrontEndOptions front;
 #if defined(__EMSCRIPTEN__)
   // The page is as tall as the phone's screen; a window opens at 9:16, the default layout.
   if (!options.session.screen) options.session.screen = LogicalScreen(PageCanvasSize());
+  Log pageLog;
+  front.window = PageWindowOptions(pageLog);
 #endif
   int status = 0;
-  std::unique_ptr<WindowPlay> play = WindowPlay::Start(options, err, status);
+  std::unique_ptr<WindowPlay> play = WindowPlay::Start(options, err, status, front);
   if (!play) return status;
 #if defined(__EMSCRIPTEN__)
   // A page must not block: the browser runs the turns, one per animation frame, after main returns.

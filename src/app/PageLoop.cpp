@@ -4,6 +4,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <array>
+#include <string>
+
 #include "automation/ControlPress.h"
 
 namespace holdline {
@@ -36,6 +39,17 @@ Vec2 PageCanvasSize() {
   double height = 0.0;
   if (emscripten_get_element_css_size("#canvas", &width, &height) != EMSCRIPTEN_RESULT_SUCCESS) return {};
   return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+WindowOptions PageWindowOptions(Log& log) {
+  WindowOptions options;
+  options.software = EM_ASM_INT({ return Module.holdlineRenderer == 'software' ? 1 : 0; }) != 0;
+  std::array<char, 256> why{};
+  EM_ASM({ stringToUTF8(Module.holdlineRendererWhy || 'the page did not look', $0, $1); }, why.data(),
+         why.size());
+  log.Tagged("page",
+             std::string(options.software ? "drawing in software: " : "drawing with WebGL: ") + why.data());
+  return options;
 }
 
 void PlayInPage(std::unique_ptr<WindowPlay> play) {

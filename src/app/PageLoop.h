@@ -6,7 +6,9 @@
 #include <ostream>
 
 #include "app/WindowPlay.h"
+#include "platform/Log.h"
 #include "platform/Math.h"
+#include "platform/sdl/Window.h"
 
 namespace holdline {
 
@@ -18,6 +20,12 @@ void PlayInPage(std::unique_ptr<WindowPlay> play);
 // The page's canvas size in CSS pixels (it fills the screen), for the game's layout: a phone
 // taller than 9:16 gets a taller map view rather than bars. In the browser build only.
 Vec2 PageCanvasSize();
+
+// The window the page asks for: drawn in software where the page found the browser's WebGL drawn
+// in software itself (web/pre.js decides before main), with WebGL otherwise. Says which and why in
+// `log` ("[page] drawing with WebGL: ..." or "[page] drawing in software: ..."). In the browser
+// build only.
+WindowOptions PageWindowOptions(Log& log);
 
 // The page's benchmark (index.html?bench=1, the command line's hidden --bench-page): defined in
 // bench/web/page_bench.cpp, which only the browser build's program has. Returns at once, as

@@ -11,7 +11,7 @@ constexpr int kExitNoWindow = 1;
 }  // namespace
 
 std::unique_ptr<WindowPlay> WindowPlay::Start(const RecordedGame::Options& options, std::ostream& err,
-                                              int& status) {
+                                              int& status, const FrontEndOptions& front) {
   std::unique_ptr<WindowPlay> play(new WindowPlay(options, err));
   std::string error;
   play->game_ = RecordedGame::Start(options, error);
@@ -20,7 +20,7 @@ std::unique_ptr<WindowPlay> WindowPlay::Start(const RecordedGame::Options& optio
     status = kExitBadInput;
     return nullptr;
   }
-  play->front_ = FrontEnd::Open({}, play->frontLog_, error);
+  play->front_ = FrontEnd::Open(front, play->frontLog_, error);
   if (!play->front_) {
     err << "holdline: " << error << '\n';
     status = kExitNoWindow;

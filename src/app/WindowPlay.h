@@ -17,10 +17,11 @@ namespace holdline {
 
 class WindowPlay {
  public:
-  // Starts the game and opens the window. Null, with the reason written to `err` and the exit
-  // status in `status`, when the game or the window cannot be had. `err` must outlive the play.
+  // Starts the game and opens the window as `front` asks. Null, with the reason written to `err`
+  // and the exit status in `status`, when the game or the window cannot be had. `err` must
+  // outlive the play.
   static std::unique_ptr<WindowPlay> Start(const RecordedGame::Options& options, std::ostream& err,
-                                           int& status);
+                                           int& status, const FrontEndOptions& front = {});
   ~WindowPlay();
   WindowPlay(const WindowPlay&) = delete;
   WindowPlay& operator=(const WindowPlay&) = delete;

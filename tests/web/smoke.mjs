@@ -6,33 +6,18 @@
 //
 //   node tests/web/smoke.mjs BUILD_WEB_DIR [--bench] [--server NATIVE_HOLDLINE]
 // playwright-core is looked for in BUILD_WEB_DIR/node/node_modules; Chromium at /usr/bin/chromium.
-import { createRequire } from 'module';
-import http from 'http';
 import fs from 'fs';
 import path from 'path';
 import os from 'os';
 import { spawn } from 'child_process';
+import { servePage, chromiumOf } from './page-server.mjs';
 
 const root = path.resolve(process.argv[2] || 'build-web');
 const bench = process.argv.includes('--bench');
 const serverAt = process.argv.indexOf('--server');
 const native = serverAt > 0 ? path.resolve(process.argv[serverAt + 1]) : null;
-const require = createRequire(path.join(root, 'node', 'x.js'));
-const { chromium } = require('playwright-core');
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = http.createServer((req, res) => {
-  const name = path.basename(new URL(req.url, 'http://localhost').pathname) || 'index.html';
-  const file = path.join(root, name);
-  if (!(name in { 'index.html': 1, 'holdline.js': 1, 'holdline.wasm': 1 }) || !fs.existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(name)] });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
-const base = `http://127.0.0.1:${server.address().port}/index.html`;
+const chromium = chromiumOf(root);
+const { server, base } = await servePage(root);
 
 const extra = (process.env.HOLDLINE_CHROMIUM_ARGS || '').split(' ').filter(Boolean);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', ...extra] });
@@ -51,28 +36,28 @@ page.on('console', (m) => log.push(m.text()));
 page.on('pageerror', (e) => log.push('page error: ' + e.message));
 
 // Waits until the game can say where `control` is, and returns that point.
-async function pointOf(control, worldX, worldY, seconds = 10) {
+async function pointOf(control, worldX, worldY, seconds = 10, on = page) {
   const until = Date.now() + seconds * 1000;
   while (Date.now() < until) {
-    const p = await page.evaluate(([c, x, y]) => (window.Module && Module.holdlinePointOf ? Module.holdlinePointOf(c, x, y) : null),
+    const p = await on.evaluate(([c, x, y]) => (window.Module && Module.holdlinePointOf ? Module.holdlinePointOf(c, x, y) : null),
                                   [control, worldX, worldY]);
     if (p) return p;
-    await page.waitForTimeout(100);
+    await on.waitForTimeout(100);
   }
   return null;
 }
-async function tap(control, worldX, worldY) {
-  const p = await pointOf(control, worldX, worldY);
+async function tap(control, worldX, worldY, on = page) {
+  const p = await pointOf(control, worldX, worldY, 10, on);
   check(p !== null, `${control || `world (${worldX}, ${worldY})`} is on the screen`);
-  if (p) await page.touchscreen.tap(p.x, p.y);
-  await page.waitForTimeout(400);
+  if (p) await on.touchscreen.tap(p.x, p.y);
+  await on.waitForTimeout(400);
   return p;
 }
 // The mean colour of a square of the screen around a CSS point, from a screenshot (a WebGL
 // canvas keeps no pixels to read back once its frame is shown); the browser decodes the picture.
-async function colourAt(p, half = 2) {
-  const shot = await page.screenshot({ clip: { x: p.x - half, y: p.y - half, width: 2 * half, height: 2 * half } });
-  return page.evaluate(async (data) => {
+async function colourAt(p, half = 2, on = page) {
+  const shot = await on.screenshot({ clip: { x: p.x - half, y: p.y - half, width: 2 * half, height: 2 * half } });
+  return on.evaluate(async (data) => {
     const image = new Image();
     image.src = 'data:image/png;base64,' + data;
     await image.decode();
@@ -95,13 +80,29 @@ check(firstFrame <= 3, `first frame ${firstFrame.toFixed(2)} s after the page wa
 const size = await page.evaluate(() => [canvas.width, canvas.height]);
 check(size[0] === 390 * 3 && size[1] === 844 * 3, `the canvas has the screen's device pixels (${size})`);
 
-await tap('NewGame');
+// The page draws in software where the browser's WebGL is itself drawn in software (as this
+// headless Chromium's is), and with WebGL on a GPU; it says which and why.
+const chosen = await page.evaluate(() => {
+  const gl = document.createElement('canvas').getContext('webgl');
+  const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+  return { renderer: Module.holdlineRenderer, gl: gl ? String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER)) : null };
+});
+const softwareGl = chosen.gl === null || /swiftshader|llvmpipe|softpipe|lavapipe|software/i.test(chosen.gl);
+check(chosen.renderer === (softwareGl ? 'software' : 'webgl') &&
+      log.some((l) => l.startsWith(softwareGl ? '[page] drawing in software: ' : '[page] drawing with WebGL: ')),
+      `the page draws with ${chosen.renderer} where the browser's WebGL is ${chosen.gl}`);
+
 // A phone taller than 9:16 gets a taller map, not bars: the HUD reaches the top of the screen and
 // the shop its bottom, where bars would be black (0, 0, 0; the HUD's darkest is about 6, 8, 11).
-for (const [y, what] of [[3, 'top'], [841, 'bottom']]) {
-  const edge = await colourAt({ x: 195, y });
-  check(edge.some((v) => v > 2), `no bar at the ${what} of a 390×844 screen (${edge.map(Math.round)})`);
+// A picture drawn at fewer pixels than the canvas has would leave its bottom black too.
+async function checkNoBars(on, how) {
+  for (const [y, what] of [[3, 'top'], [841, 'bottom']]) {
+    const edge = await colourAt({ x: 195, y }, 2, on);
+    check(edge.some((v) => v > 2), `${how}: no bar at the ${what} of a 390×844 screen (${edge.map(Math.round)})`);
+  }
 }
+await tap('NewGame');
+await checkNoBars(page, `drawn with ${chosen.renderer}`);
 await tap('Start');
 await tap('Shop:Gun');
 // The marker of the first free cell the construction zone offers: the golden game's first tower.
@@ -165,6 +166,24 @@ await page.screenshot({ path: path.join(root, 'smoke-resumed.png') });
         'without IndexedDB the game starts and says that nothing will be kept');
   await p.screenshot({ path: path.join(root, 'smoke-refused.png') });
   await refusing.close();
+}
+
+// The page's other way of drawing, asked for by its address: the game is shown whole that way too
+// (a phone's GPU draws with WebGL; this browser's software GL only shows that the path works).
+{
+  const other = chosen.renderer === 'software' ? 'webgl' : 'software';
+  const drawn = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const p = await drawn.newPage();
+  const lines = [];
+  p.on('console', (m) => lines.push(m.text()));
+  await p.goto(`${base}?renderer=${other}`);
+  await p.waitForFunction(() => window.Module && Module.holdlineFirstFrameAt, null, { timeout: 20000 });
+  check(lines.some((l) => l.startsWith(other === 'webgl' ? '[page] drawing with WebGL: ' : '[page] drawing in software: ')) &&
+        lines.some((l) => l.includes(other === 'webgl' ? 'renderer opengles2' : 'renderer software')),
+        `index.html?renderer=${other} draws with ${other}`);
+  await tap('NewGame', 0, 0, p);
+  await checkNoBars(p, `drawn with ${other}`);
+  await drawn.close();
 }
 
 // The online leaderboard through the browser's own requests: the server allows this page's origin,
