@@ -41,7 +41,7 @@ void Draw(benchmark::State& state) {
     return;
   }
   ArtLibrary art;
-  SceneDrawer drawer(canvas->renderer(), *fonts, art, world.scene().log());
+  SceneDrawer drawer(canvas->canvas(), *fonts, art, world.scene().log());
   BattlefieldOverlay overlay(world.scene());
   double composeSeconds = 0.0;
   // The simulation runs between the drawn frames, outside the measured time.
@@ -51,7 +51,6 @@ void Draw(benchmark::State& state) {
     drawer.Compose(world.scene(), overlay.Make());
     const auto composed = std::chrono::steady_clock::now();
     drawer.Render();
-    SDL_RenderFlush(&canvas->renderer());
     const auto end = std::chrono::steady_clock::now();
     composeSeconds += std::chrono::duration<double>(composed - start).count();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
