@@ -8,23 +8,61 @@
 namespace holdline {
 namespace {
 
-namespace spans = pixel_spans;
-
 class PixelTexture : public CanvasTexture {
  public:
-  PixelTexture(int width, int height, std::vector<uint32_t> pixels, bool opaque, bool smooth)
-      : CanvasTexture(width, height), pixels(std::move(pixels)), opaque(opaque), smooth(smooth) {}
+  // Where a row's pixels are not clear, and the longest run of opaque ones in it: a copy skips
+  // the clear ends and copies the opaque run instead of blending it.
+  struct RowSpan {
+    int begin = 0, end = 0;
+    int opaqueBegin = 0, opaqueEnd = 0;
+  };
+
+  PixelTexture(int width, int height, std::vector<uint32_t> premultiplied, bool opaque, bool smooth)
+      : CanvasTexture(width, height), pixels(std::move(premultiplied)), opaque(opaque), smooth(smooth) {
+    spans.resize(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+      const uint32_t* row = Row(y);
+      RowSpan& r = spans[static_cast<size_t>(y)];
+      r.begin = width;
+      for (int x = 0; x < width; ++x) {
+        if (row[x] == 0) continue;
+        r.begin = std::min(r.begin, x);
+        r.end = x + 1;
+        if (row[x] >> 24 != 255) continue;
+        int run = x;
+        while (run < width && row[run] >> 24 == 255) ++run;
+        if (run - x > r.opaqueEnd - r.opaqueBegin) {
+          r.opaqueBegin = x;
+          r.opaqueEnd = run;
+        }
+        r.end = run;
+        x = run - 1;
+      }
+      if (r.end == 0) r.begin = 0;
+    }
+  }
   const uint32_t* Row(int y) const { return pixels.data() + static_cast<ptrdiff_t>(y) * width(); }
 
   std::vector<uint32_t> pixels;  // premultiplied
+  std::vector<RowSpan> spans;
   bool opaque;
   bool smooth;
 };
+
+constexpr int kLongRun = 32;
 
 // The whole pixels SDL's software renderer covers for a float rectangle: its corner and size
 // truncated each, as it does.
 SDL_Rect Truncated(const SDL_FRect& r) {
   return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+}
+
+// Like SDL's, a fill is at least a pixel across.
+SDL_Rect FillRect(const SDL_FRect& r) {
+  SDL_Rect out = Truncated(r);
+  out.w = std::max(out.w, 1);
+  out.h = std::max(out.h, 1);
+  return out;
 }
 
 SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
@@ -35,34 +73,32 @@ SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
   return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
-// The texel at (x, y) of `source`, clamped to its edges.
-uint32_t Texel(const PixelTexture& t, const SDL_Rect& source, int x, int y) {
-  x = std::clamp(x, source.x, source.x + source.w - 1);
-  y = std::clamp(y, source.y, source.y + source.h - 1);
-  return t.Row(y)[x];
+// Where a pixel centre `at` texels into a run of `size` texels samples it: the texel under it
+// (nearest), or the two around it and the weight of the second (linear), clamped to the run.
+PixelCanvas::Tap TapAt(double at, int size, bool smooth) {
+  if (!smooth) {
+    // The nudge keeps a centre that lands exactly on a texel edge, as exact scales make it, from
+    // rounding down through float error.
+    const int x = std::clamp(static_cast<int>(std::floor(at + 1e-7)), 0, size - 1);
+    return {x, x, 0};
+  }
+  const double f = at - 0.5;
+  const double whole = std::floor(f);
+  const int x = static_cast<int>(whole);
+  return {std::clamp(x, 0, size - 1), std::clamp(x + 1, 0, size - 1),
+          static_cast<uint32_t>(std::lround((f - whole) * 256.0))};
 }
 
-// The texture at a point in texel units (texel centres at .5), linearly filtered between the four
-// nearest texels, in premultiplied alpha so clear texels add no colour.
-uint32_t Linear(const PixelTexture& t, const SDL_Rect& source, double x, double y) {
-  x -= 0.5;
-  y -= 0.5;
-  const double fx = std::floor(x);
-  const double fy = std::floor(y);
-  const auto wx = static_cast<uint32_t>(std::lround((x - fx) * 256.0));
-  const auto wy = static_cast<uint32_t>(std::lround((y - fy) * 256.0));
-  const int x0 = static_cast<int>(fx);
-  const int y0 = static_cast<int>(fy);
-  const uint32_t p00 = Texel(t, source, x0, y0), p10 = Texel(t, source, x0 + 1, y0);
-  const uint32_t p01 = Texel(t, source, x0, y0 + 1), p11 = Texel(t, source, x0 + 1, y0 + 1);
-  const uint32_t w00 = (256 - wx) * (256 - wy), w10 = wx * (256 - wy), w01 = (256 - wx) * wy, w11 = wx * wy;
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t c = ((p00 >> shift) & 255) * w00 + ((p10 >> shift) & 255) * w10 +
-                       ((p01 >> shift) & 255) * w01 + ((p11 >> shift) & 255) * w11;
-    out |= ((c + 32768) >> 16) << shift;
-  }
-  return out;
+// The texture at a point in texel units of `source`, in premultiplied alpha so clear texels add
+// no colour.
+uint32_t Sample(const PixelTexture& t, const SDL_Rect& source, double x, double y) {
+  const PixelCanvas::Tap tx = TapAt(x, source.w, t.smooth);
+  const PixelCanvas::Tap ty = TapAt(y, source.h, t.smooth);
+  const uint32_t* r0 = t.Row(source.y + ty.first) + source.x;
+  const uint32_t top = pixel_spans::Lerp(r0[tx.first], r0[tx.second], tx.weight);
+  if (ty.weight == 0) return top;
+  const uint32_t* r1 = t.Row(source.y + ty.second) + source.x;
+  return pixel_spans::Lerp(top, pixel_spans::Lerp(r1[tx.first], r1[tx.second], tx.weight), ty.weight);
 }
 
 }  // namespace
@@ -88,7 +124,7 @@ CanvasTexturePtr PixelCanvas::MakeTexture(int width, int height, std::span<const
   }
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   std::transform(argb.begin(), argb.begin() + static_cast<ptrdiff_t>(pixels.size()), pixels.begin(),
-                 spans::Premultiplied);
+                 pixel_spans::Premultiplied);
   return std::make_unique<PixelTexture>(width, height, std::move(pixels), opaque, smooth);
 }
 
@@ -97,17 +133,19 @@ void PixelCanvas::Render(const DrawList& list) {
   SDL_Surface& s = *target_;
   if (SDL_MUSTLOCK(&s) && SDL_LockSurface(&s) != 0) return;
   const Target target{static_cast<uint32_t*>(s.pixels), s.pitch / 4};
-  const SDL_Rect whole{0, 0, s.w, s.h};
   if (!list.CoversOutput(s.w, s.h))
-    for (int y = 0; y < s.h; ++y) spans::Fill(target.Row(y), s.w, 0xFF000000u);
+    for (int y = 0; y < s.h; ++y) pixel_spans::Fill(target.Row(y), s.w, 0xFF000000u);
+  const std::span<const DrawList::Command> commands = list.commands();
+  const SDL_Rect whole{0, 0, s.w, s.h};
   SDL_Rect clip = whole;
-  for (const DrawList::Command& c : list.commands()) {
+  for (size_t i = 0; i < commands.size(); ++i) {
+    const DrawList::Command& c = commands[i];
     switch (c.kind) {
       case DrawList::Kind::kClip:
         clip = c.clipped ? Intersection(c.rect, whole) : whole;
         break;
       case DrawList::Kind::kFill:
-        Fill(target, c, clip);
+        Fill(target, c, clip, c.opaque ? NextOverwrite(commands.subspan(i + 1), clip, whole) : SDL_Rect{});
         break;
       case DrawList::Kind::kCopy:
         Copy(target, c, clip);
@@ -117,18 +155,44 @@ void PixelCanvas::Render(const DrawList& list) {
   if (SDL_MUSTLOCK(&s)) SDL_UnlockSurface(&s);
 }
 
-void PixelCanvas::Fill(const Target& target, const DrawList::Command& c, const SDL_Rect& clip) const {
-  SDL_Rect r = Truncated(c.dst);
-  // Like SDL's, a fill is at least a pixel across.
-  r.w = std::max(r.w, 1);
-  r.h = std::max(r.h, 1);
-  const SDL_Rect shown = Intersection(r, clip);
+// A frame fills its background and then copies the opaque ground over most of it: the part the
+// next command overwrites anyway is not filled first.
+SDL_Rect PixelCanvas::NextOverwrite(std::span<const DrawList::Command> after, SDL_Rect clip,
+                                    const SDL_Rect& area) {
+  for (const DrawList::Command& c : after) {
+    if (c.kind == DrawList::Kind::kClip) {
+      clip = c.clipped ? Intersection(c.rect, area) : area;
+      continue;
+    }
+    if (c.kind == DrawList::Kind::kFill) return c.opaque ? Intersection(FillRect(c.dst), clip) : SDL_Rect{};
+    const auto& texture = static_cast<const PixelTexture&>(*c.texture);
+    const SDL_Rect dst = Truncated(c.dst);
+    if (!texture.opaque || c.color.a != 255 || c.angle != 0.0 || c.flip != SDL_FLIP_NONE || c.sourced ||
+        dst.w != texture.width() || dst.h != texture.height())
+      return {};
+    return Intersection(dst, clip);
+  }
+  return {};
+}
+
+void PixelCanvas::Fill(const Target& target, const DrawList::Command& c, const SDL_Rect& clip,
+                       const SDL_Rect& skipped) {
+  const SDL_Rect shown = Intersection(FillRect(c.dst), clip);
+  const SDL_Rect hole = Intersection(skipped, shown);
   const uint32_t straight = static_cast<uint32_t>(c.color.a) << 24 | static_cast<uint32_t>(c.color.r) << 16 |
                             static_cast<uint32_t>(c.color.g) << 8 | c.color.b;
-  const uint32_t pixel = c.opaque ? straight : spans::Premultiplied(straight);
+  const uint32_t pixel = c.opaque ? straight : pixel_spans::Premultiplied(straight);
+  auto fill = [&](uint32_t* row, int n) {
+    c.opaque ? pixel_spans::Fill(row, n, pixel) : pixel_spans::BlendFill(row, n, pixel);
+  };
   for (int y = shown.y; y < shown.y + shown.h; ++y) {
-    uint32_t* row = target.Row(y) + shown.x;
-    c.opaque ? spans::Fill(row, shown.w, pixel) : spans::BlendFill(row, shown.w, pixel);
+    uint32_t* row = target.Row(y);
+    if (hole.w > 0 && y >= hole.y && y < hole.y + hole.h) {
+      fill(row + shown.x, hole.x - shown.x);
+      fill(row + hole.x + hole.w, shown.x + shown.w - hole.x - hole.w);
+    } else {
+      fill(row + shown.x, shown.w);
+    }
   }
 }
 
@@ -137,33 +201,107 @@ void PixelCanvas::Copy(const Target& target, const DrawList::Command& c, const S
   const SDL_Rect all{0, 0, texture.width(), texture.height()};
   const SDL_Rect source = c.sourced ? Intersection(c.rect, all) : all;
   if (source.w <= 0 || source.h <= 0) return;
-  const SDL_Rect dst = Truncated(c.dst);
-  if (c.angle != 0.0 || c.flip != SDL_FLIP_NONE) {
-    CopyMapped(target, c, c.dst, source, clip);
+  if (c.angle != 0.0) {
+    CopyTurned(target, c, source, clip);
     return;
   }
+  const SDL_Rect dst = Truncated(c.dst);
   if (dst.w <= 0 || dst.h <= 0) return;
-  if (dst.w != source.w || dst.h != source.h) {
-    CopyMapped(target, c,
-               {static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
-                static_cast<float>(dst.h)},
-               source, clip);
+  if (dst.w != source.w || dst.h != source.h || c.flip != SDL_FLIP_NONE) {
+    CopyScaled(target, c, dst, source, clip);
     return;
   }
   const SDL_Rect shown = Intersection(dst, clip);
-  const uint32_t tint = spans::Tint(c.color.r, c.color.g, c.color.b, c.color.a);
+  const uint32_t tint = pixel_spans::Tint(c.color.r, c.color.g, c.color.b, c.color.a);
+  const bool keepsOpaque = c.color.a == 255;
+  // The shown columns in texture coordinates.
+  const int left = source.x + (shown.x - dst.x);
+  const int right = left + shown.w;
+  for (int y = shown.y; y < shown.y + shown.h; ++y) {
+    const int row = source.y + y - dst.y;
+    const uint32_t* from = texture.Row(row);
+    uint32_t* to = target.Row(y) + shown.x;
+    if (texture.opaque && keepsOpaque) {
+      pixel_spans::Copy(to, from + left, shown.w, tint);
+      continue;
+    }
+    const PixelTexture::RowSpan& span = texture.spans[static_cast<size_t>(row)];
+    const int begin = std::max(left, span.begin);
+    const int end = std::min(right, span.end);
+    if (begin >= end) continue;
+    // An opaque pixel times a tint at full opacity covers what is under it: a long run of them is
+    // copied (a short one is not worth the extra calls).
+    const int opaqueBegin = keepsOpaque ? std::clamp(span.opaqueBegin, begin, end) : end;
+    const int opaqueEnd = keepsOpaque ? std::clamp(span.opaqueEnd, opaqueBegin, end) : end;
+    if (opaqueEnd - opaqueBegin < kLongRun) {
+      pixel_spans::Blend(to + (begin - left), from + begin, end - begin, tint);
+      continue;
+    }
+    pixel_spans::Blend(to + (begin - left), from + begin, opaqueBegin - begin, tint);
+    pixel_spans::Copy(to + (opaqueBegin - left), from + opaqueBegin, opaqueEnd - opaqueBegin, tint);
+    pixel_spans::Blend(to + (opaqueEnd - left), from + opaqueEnd, end - opaqueEnd, tint);
+  }
+}
+
+// Scaled and flipped copies are separable: each output column samples the same source columns
+// in every row, and each output row is a mix of at most two source rows resampled across, which
+// the next output row mostly shares.
+void PixelCanvas::CopyScaled(const Target& target, const DrawList::Command& c, const SDL_Rect& dst,
+                             const SDL_Rect& source, const SDL_Rect& clip) {
+  const SDL_Rect shown = Intersection(dst, clip);
+  if (shown.w <= 0 || shown.h <= 0) return;
+  const auto& texture = static_cast<const PixelTexture&>(*c.texture);
+  const bool flipX = (c.flip & SDL_FLIP_HORIZONTAL) != 0;
+  const bool flipY = (c.flip & SDL_FLIP_VERTICAL) != 0;
+  const bool sameColumns = source.w == dst.w && !flipX;
+  const double kx = source.w / static_cast<double>(dst.w);
+  const double ky = source.h / static_cast<double>(dst.h);
+  columns_.resize(static_cast<size_t>(shown.w));
+  for (int i = 0; i < shown.w; ++i) {
+    const double u = shown.x + i + 0.5 - dst.x;
+    columns_[static_cast<size_t>(i)] = TapAt((flipX ? dst.w - u : u) * kx, source.w, texture.smooth);
+  }
+  const size_t n = static_cast<size_t>(shown.w);
+  for (Resampled& r : resampled_) {
+    r.row = -1;
+    r.pixels.resize(n);
+  }
+  mixed_.resize(n);
+  // Source row `row` (of the texture) resampled to the shown columns; `keep` is a row not to evict.
+  auto across = [&](int row, int keep) -> const uint32_t* {
+    const uint32_t* line = texture.Row(row) + source.x;
+    if (sameColumns) return line + (shown.x - dst.x);
+    for (Resampled& r : resampled_)
+      if (r.row == row) return r.pixels.data();
+    Resampled& r = resampled_[0].row == keep ? resampled_[1] : resampled_[0];
+    r.row = row;
+    for (size_t i = 0; i < n; ++i)
+      r.pixels[i] = pixel_spans::Lerp(line[columns_[i].first], line[columns_[i].second], columns_[i].weight);
+    return r.pixels.data();
+  };
+  const uint32_t tint = pixel_spans::Tint(c.color.r, c.color.g, c.color.b, c.color.a);
   const bool copies = texture.opaque && c.color.a == 255;
   for (int y = shown.y; y < shown.y + shown.h; ++y) {
-    const uint32_t* from = texture.Row(source.y + y - dst.y) + source.x + (shown.x - dst.x);
+    const double v = y + 0.5 - dst.y;
+    const Tap t = TapAt((flipY ? dst.h - v : v) * ky, source.h, texture.smooth);
+    const int first = source.y + t.first;
+    const int second = source.y + t.second;
+    const uint32_t* row = across(first, second);
+    if (t.weight != 0) {
+      const uint32_t* next = across(second, first);
+      pixel_spans::Lerp(mixed_.data(), row, next, shown.w, t.weight);
+      row = mixed_.data();
+    }
     uint32_t* to = target.Row(y) + shown.x;
-    copies ? spans::Copy(to, from, shown.w, tint) : spans::Blend(to, from, shown.w, tint);
+    copies ? pixel_spans::Copy(to, row, shown.w, tint) : pixel_spans::Blend(to, row, shown.w, tint);
   }
 }
 
 // Each output pixel's centre is turned back about the copy's centre, unflipped and scaled into
 // the source rectangle; pixels whose centre falls outside the copy's rectangle are left alone.
-void PixelCanvas::CopyMapped(const Target& target, const DrawList::Command& c, const SDL_FRect& dst,
-                             const SDL_Rect& source, const SDL_Rect& clip) {
+void PixelCanvas::CopyTurned(const Target& target, const DrawList::Command& c, const SDL_Rect& source,
+                             const SDL_Rect& clip) {
+  const SDL_FRect& dst = c.dst;
   if (!(dst.w > 0.0f) || !(dst.h > 0.0f)) return;
   const auto& texture = static_cast<const PixelTexture&>(*c.texture);
   const double radians = c.angle * 3.14159265358979323846 / 180.0;
@@ -193,11 +331,8 @@ void PixelCanvas::CopyMapped(const Target& target, const DrawList::Command& c, c
   const double ky = source.h / static_cast<double>(dst.h);
   const bool flipX = (c.flip & SDL_FLIP_HORIZONTAL) != 0;
   const bool flipY = (c.flip & SDL_FLIP_VERTICAL) != 0;
-  // Nearest sampling picks the texel under the pixel's centre; the nudge keeps a centre that lands
-  // exactly on a texel edge, as exact scales make it, from rounding down through float error.
-  constexpr double kNudge = 1e-7;
-  const uint32_t tint = spans::Tint(c.color.r, c.color.g, c.color.b, c.color.a);
-  row_.resize(static_cast<size_t>(shown.w));
+  const uint32_t tint = pixel_spans::Tint(c.color.r, c.color.g, c.color.b, c.color.a);
+  mixed_.resize(static_cast<size_t>(shown.w));
   for (int y = shown.y; y < shown.y + shown.h; ++y) {
     int first = shown.w;
     int last = -1;
@@ -206,21 +341,17 @@ void PixelCanvas::CopyMapped(const Target& target, const DrawList::Command& c, c
       const double dy = y + 0.5 - cy;
       double u = cx + dx * cosine + dy * sine - dst.x;
       double v = cy - dx * sine + dy * cosine - dst.y;
-      uint32_t& out = row_[static_cast<size_t>(i)];
+      uint32_t& out = mixed_[static_cast<size_t>(i)];
       out = 0;
       if (u < 0.0 || v < 0.0 || u >= dst.w || v >= dst.h) continue;
       if (flipX) u = dst.w - u;
       if (flipY) v = dst.h - v;
-      const double tx = source.x + u * kx;
-      const double ty = source.y + v * ky;
-      out = texture.smooth ? Linear(texture, source, tx, ty)
-                           : Texel(texture, source, static_cast<int>(std::floor(tx + kNudge)),
-                                   static_cast<int>(std::floor(ty + kNudge)));
+      out = Sample(texture, source, u * kx, v * ky);
       first = std::min(first, i);
       last = i;
     }
     if (last >= first)
-      spans::Blend(target.Row(y) + shown.x + first, row_.data() + first, last - first + 1, tint);
+      pixel_spans::Blend(target.Row(y) + shown.x + first, mixed_.data() + first, last - first + 1, tint);
   }
 }
 

@@ -19,6 +19,14 @@ namespace holdline {
 
 class PixelCanvas : public Canvas {
  public:
+  // Where one output column (or row) of a scaled copy samples its source: two texels and the
+  // second's weight of 256.
+  struct Tap {
+    int first;
+    int second;
+    uint32_t weight;
+  };
+
   // Draws into `target` (may be null: draws nothing until SetTarget), which must outlive its use.
   explicit PixelCanvas(SDL_Surface* target = nullptr) { SetTarget(target); }
 
@@ -41,13 +49,28 @@ class PixelCanvas : public Canvas {
     int pitch;  // in pixels
     uint32_t* Row(int y) const { return pixels + static_cast<ptrdiff_t>(y) * pitch; }
   };
-  void Fill(const Target& target, const DrawList::Command& c, const SDL_Rect& clip) const;
+  // The rectangle the first drawing command of `after` will overwrite whatever is under it
+  // (empty for one that blends); `clip` is the clip in force before it.
+  static SDL_Rect NextOverwrite(std::span<const DrawList::Command> after, SDL_Rect clip,
+                                const SDL_Rect& area);
+  // Fills the command's rectangle but for the part in `skipped`.
+  static void Fill(const Target& target, const DrawList::Command& c, const SDL_Rect& clip,
+                   const SDL_Rect& skipped);
   void Copy(const Target& target, const DrawList::Command& c, const SDL_Rect& clip);
-  void CopyMapped(const Target& target, const DrawList::Command& c, const SDL_FRect& dst,
+  void CopyScaled(const Target& target, const DrawList::Command& c, const SDL_Rect& dst,
                   const SDL_Rect& source, const SDL_Rect& clip);
+  void CopyTurned(const Target& target, const DrawList::Command& c, const SDL_Rect& source,
+                  const SDL_Rect& clip);
 
   SDL_Surface* target_ = nullptr;
-  std::vector<uint32_t> row_;  // a mapped copy's samples of one output row
+  // Scratch rows of the scaled and turned copies.
+  std::vector<Tap> columns_;
+  struct Resampled {
+    int row = -1;
+    std::vector<uint32_t> pixels;
+  };
+  Resampled resampled_[2];
+  std::vector<uint32_t> mixed_;
 };
 
 }  // namespace holdline

@@ -40,9 +40,9 @@ inline Wide Widen(__m128i v) {
   return {_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero)};
 }
 
+// The exact rounded x / 255 as (x + 128) * 257 >> 16, for x up to 255 * 255.
 inline __m128i Div255(__m128i x) {
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 inline __m128i Times(__m128i a, __m128i b) {
@@ -80,40 +80,62 @@ inline __m128i TintLanes(uint32_t tint) {
   return Widen(_mm_set1_epi32(static_cast<int>(tint))).lo;
 }
 
-// Blends (or copies) four pixels at a time; returns how many it did, a multiple of four.
-int BlendWide(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, bool blend) {
-  const bool tinted = tint != kNoTint;
-  const bool keepsOpaque = (tint >> 24) == 255;
-  const __m128i t = TintLanes(tint);
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m128i s = Load(src + i);
-    if (blend && AllZero(s)) continue;
-    if (!tinted && (!blend || AllOpaque(s))) {
-      Store(dst + i, s);
-      continue;
-    }
-    Wide w = Widen(s);
-    if (tinted) w = {Times(w.lo, t), Times(w.hi, t)};
-    if (!blend || (keepsOpaque && AllOpaque(s))) {
-      Store(dst + i, _mm_packus_epi16(w.lo, w.hi));
-      continue;
-    }
-    const Wide d = Widen(Load(dst + i));
-    Store(dst + i, _mm_packus_epi16(Over(w.lo, d.lo), Over(w.hi, d.hi)));
+// Four pixels of the source times the tint, over (or instead of) four of the destination.
+template <bool kTinted, bool kBlend>
+inline __m128i Four(__m128i s, __m128i d, __m128i t, bool keepsOpaque) {
+  if (kBlend && AllZero(s)) return d;
+  if (!kTinted && (!kBlend || AllOpaque(s))) return s;
+  Wide w = Widen(s);
+  if (kTinted) w = {Times(w.lo, t), Times(w.hi, t)};
+  if (kBlend && !(keepsOpaque && AllOpaque(s))) {
+    const Wide under = Widen(d);
+    w = {Over(w.lo, under.lo), Over(w.hi, under.hi)};
   }
-  return i;
+  return _mm_packus_epi16(w.lo, w.hi);
+}
+
+// Four pixels at a time. The last four are worked out first, from the destination
+// as it was, and stored last: where they overlap the steps before, they store the same results,
+// so a row of any length needs no pixel-at-a-time tail.
+// Fewer than four pixels go one at a time through the same lanes.
+template <bool kTinted, bool kBlend>
+void BlendWide(uint32_t* dst, const uint32_t* src, int n, uint32_t tint) {
+  const __m128i t = TintLanes(tint);
+  const bool keepsOpaque = (tint >> 24) == 255;
+  if (n < 4) {
+    for (int i = 0; i < n; ++i) {
+      if (kBlend && src[i] == 0) continue;
+      const __m128i s = _mm_cvtsi32_si128(static_cast<int>(src[i]));
+      const __m128i d = _mm_cvtsi32_si128(static_cast<int>(dst[i]));
+      dst[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(Four<kTinted, kBlend>(s, d, t, keepsOpaque)));
+    }
+    return;
+  }
+  const int last = n - 4;
+  const __m128i tail = Four<kTinted, kBlend>(Load(src + last), Load(dst + last), t, keepsOpaque);
+  for (int i = 0; i < last; i += 4) {
+    const __m128i s = Load(src + i);
+    if (kBlend && AllZero(s)) continue;
+    Store(dst + i, Four<kTinted, kBlend>(s, kBlend ? Load(dst + i) : s, t, keepsOpaque));
+  }
+  Store(dst + last, tail);
 }
 #endif
 
 void Run(uint32_t* dst, const uint32_t* src, int n, uint32_t tint, bool blend, bool wide) {
-  int i = 0;
 #if defined(__SSE2__)
-  if (wide) i = BlendWide(dst, src, n, tint, blend);
+  if (wide) {
+    const bool tinted = tint != kNoTint;
+    if (blend)
+      tinted ? BlendWide<true, true>(dst, src, n, tint) : BlendWide<false, true>(dst, src, n, tint);
+    else
+      tinted ? BlendWide<true, false>(dst, src, n, tint) : BlendWide<false, false>(dst, src, n, tint);
+    return;
+  }
 #else
   (void)wide;
 #endif
-  for (; i < n; ++i)
+  for (int i = 0; i < n; ++i)
     if (!blend || src[i] != 0) dst[i] = Mix(src[i], dst[i], tint, blend);
 }
 
@@ -149,6 +171,25 @@ void BlendFill(uint32_t* dst, int n, uint32_t pixel) {
   }
 #endif
   for (; i < n; ++i) dst[i] = Mix(pixel, dst[i], kNoTint, true);
+}
+
+void Lerp(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t weight) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i wb = _mm_set1_epi16(static_cast<short>(weight));
+  const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - weight));
+  const __m128i half = _mm_set1_epi16(128);
+  auto mix = [&](__m128i x, __m128i y) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(x, wa), _mm_mullo_epi16(y, wb)), half),
+                          8);
+  };
+  for (; i + 4 <= n; i += 4) {
+    const Wide x = Widen(Load(a + i));
+    const Wide y = Widen(Load(b + i));
+    Store(out + i, _mm_packus_epi16(mix(x.lo, y.lo), mix(x.hi, y.hi)));
+  }
+#endif
+  for (; i < n; ++i) out[i] = Lerp(a[i], b[i], weight);
 }
 
 void Copy(uint32_t* dst, const uint32_t* src, int n, uint32_t tint) {

@@ -25,6 +25,16 @@ uint32_t Premultiplied(uint32_t argb);
 // A tint of colour (r, g, b) at opacity a as the premultiplied multiplier of a source pixel.
 uint32_t Tint(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 
+// The pixel `weight` / 256 of the way from `a` to `b`, each channel rounded.
+constexpr uint32_t Lerp(uint32_t a, uint32_t b, uint32_t weight) {
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8)
+    out |= ((((a >> shift) & 255u) * (256u - weight) + ((b >> shift) & 255u) * weight + 128u) >> 8) << shift;
+  return out;
+}
+// `n` pixels, each Lerp(a[i], b[i], weight).
+void Lerp(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, uint32_t weight);
+
 // `n` pixels set to `pixel`.
 void Fill(uint32_t* dst, int n, uint32_t pixel);
 // `n` pixels under the premultiplied colour `pixel`.
