@@ -61,13 +61,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, Log& log, std
   SDL_SetWindowMinimumSize(w->window_.get(), 180, 320);
 
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  SDL_RendererInfo info{};
   if (!options.software)
     w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+  // SDL's own software renderer (which a render-driver hint can still give) draws slower than ours.
+  if (w->renderer_ &&
+      (SDL_GetRendererInfo(w->renderer_.get(), &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0)) {
+    SDL_SetError("the renderer SDL gave is not accelerated");
+    w->renderer_.reset();
+  }
   std::string drawing;
   if (w->renderer_) {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(w->renderer_.get(), &info);
-    w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    w->accelerated_ = true;
     w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     w->canvas_ = std::make_unique<RendererCanvas>(*w->renderer_);
     drawing = std::string("renderer ") + (info.name ? info.name : "?") + (w->vsync_ ? " with vsync" : "");
