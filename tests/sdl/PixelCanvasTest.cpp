@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -284,6 +285,25 @@ TEST_F(PixelCanvasTest, AFadedOpaqueTextureBlendsOverWhatIsUnder) {
   });
   // Texel (50, 20, 200) at 128/255 over yellow: 25 + 127, 10 + 127, 100 + 0.
   EXPECT_EQ(t.At(3, 2), 0xFF988964u);
+}
+
+TEST_F(PixelCanvasTest, RectanglesFarOffOrNotANumberDrawNothing) {
+  const float nan = std::nanf("");
+  const Target t = Ours([&](DrawList& l, auto& texture, auto&) {
+    l.Fill({1e30f, 2, 5, 5}, {255, 0, 0, 255}, true);
+    l.Fill({nan, nan, 5, 5}, {255, 0, 0, 200});
+    l.Copy(&texture, 1, {-3e9f, 1, 5, 3});
+    l.Copy(&texture, 1, {3, 2, nan, 3});
+    l.Copy(&texture, 1, {3, 2, 5, 3}, {255, 255, 255, 255}, nan);
+  });
+  // Whatever a turned copy the size of a galaxy shows, it is drawn without overflowing anything
+  // (the sanitizers' build would say).
+  Ours([](DrawList& l, auto& texture, auto&) {
+    l.Copy(&texture, 1, {3, 2, 1e30f, 1e30f}, {255, 255, 255, 255}, 30.0);
+  });
+  const Target plain = Ours([](DrawList&, auto&, auto&) {});
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) EXPECT_EQ(t.At(x, y), plain.At(x, y)) << x << "," << y;
 }
 
 TEST_F(PixelCanvasTest, AListThatDoesNotCoverTheOutputClearsItToBlack) {

@@ -51,10 +51,17 @@ class PixelTexture : public CanvasTexture {
 
 constexpr int kLongRun = 32;
 
+// A coordinate as a whole pixel, truncated; far beyond any surface (or not a number) held to a
+// bound, so the sums of the clipping cannot overflow.
+int Whole(float v) {
+  constexpr float kFar = 1 << 24;
+  return v > -kFar && v < kFar ? static_cast<int>(v) : v >= kFar ? 1 << 24 : -(1 << 24);
+}
+
 // The whole pixels SDL's software renderer covers for a float rectangle: its corner and size
 // truncated each, as it does.
 SDL_Rect Truncated(const SDL_FRect& r) {
-  return {static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.w), static_cast<int>(r.h)};
+  return {Whole(r.x), Whole(r.y), Whole(r.w), Whole(r.h)};
 }
 
 // Like SDL's, a fill is at least a pixel across.
@@ -302,7 +309,9 @@ void PixelCanvas::CopyScaled(const Target& target, const DrawList::Command& c, c
 void PixelCanvas::CopyTurned(const Target& target, const DrawList::Command& c, const SDL_Rect& source,
                              const SDL_Rect& clip) {
   const SDL_FRect& dst = c.dst;
-  if (!(dst.w > 0.0f) || !(dst.h > 0.0f)) return;
+  if (!(dst.w > 0.0f) || !(dst.h > 0.0f) || !std::isfinite(c.angle) || !std::isfinite(dst.x) ||
+      !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h))
+    return;
   const auto& texture = static_cast<const PixelTexture&>(*c.texture);
   const double radians = c.angle * 3.14159265358979323846 / 180.0;
   const double cosine = std::cos(radians);
@@ -322,10 +331,10 @@ void PixelCanvas::CopyTurned(const Target& target, const DrawList::Command& c, c
     top = std::min(top, y);
     bottom = std::max(bottom, y);
   }
-  const SDL_Rect bounds{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
-                        static_cast<int>(std::ceil(right) - std::floor(left)),
-                        static_cast<int>(std::ceil(bottom) - std::floor(top))};
-  const SDL_Rect shown = Intersection(bounds, clip);
+  const SDL_Rect reach = Truncated({static_cast<float>(std::floor(left)), static_cast<float>(std::floor(top)),
+                                    static_cast<float>(std::ceil(right) - std::floor(left)),
+                                    static_cast<float>(std::ceil(bottom) - std::floor(top))});
+  const SDL_Rect shown = Intersection(reach, clip);
   if (shown.w <= 0 || shown.h <= 0) return;
   const double kx = source.w / static_cast<double>(dst.w);
   const double ky = source.h / static_cast<double>(dst.h);
