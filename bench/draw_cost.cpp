@@ -6,7 +6,8 @@
 // The last line of output is `draw_ms=<median>`: the median time of a drawn frame over the
 // repetitions, in milliseconds (the goal is at most 6, so such a phone still holds 60 frames a
 // second). Each repetition's line also shows `compose_ms`: the part of a frame spent composing its
-// draw list (the overlay, the items' order, new rasters) before the renderer runs it.
+// draw list (the overlay, the items' order, new rasters) before the renderer runs it, and
+// `render_ms`: the renderer running it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,9 +42,10 @@ void Draw(benchmark::State& state) {
     return;
   }
   ArtLibrary art;
-  SceneDrawer drawer(canvas->renderer(), *fonts, art, world.scene().log());
+  SceneDrawer drawer(canvas->canvas(), *fonts, art, world.scene().log());
   BattlefieldOverlay overlay(world.scene());
   double composeSeconds = 0.0;
+  double renderSeconds = 0.0;
   // The simulation runs between the drawn frames, outside the measured time.
   for (auto _ : state) {
     world.Frame();
@@ -51,15 +53,17 @@ void Draw(benchmark::State& state) {
     drawer.Compose(world.scene(), overlay.Make());
     const auto composed = std::chrono::steady_clock::now();
     drawer.Render();
-    SDL_RenderFlush(&canvas->renderer());
     const auto end = std::chrono::steady_clock::now();
     composeSeconds += std::chrono::duration<double>(composed - start).count();
+    renderSeconds += std::chrono::duration<double>(end - composed).count();
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
   // The share of a frame spent composing its draw list (building it, rasterising new pictures)
   // rather than running it on the renderer.
   state.counters["compose_ms"] =
       benchmark::Counter(composeSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+  state.counters["render_ms"] =
+      benchmark::Counter(renderSeconds * 1000.0, benchmark::Counter::kAvgIterations);
   state.counters["enemies"] = world.Count("Enemy") + world.Count("AirEnemy");
   state.counters["towers"] = world.Count("Tower");
   state.counters["bullets"] = world.Count("Bullet");

@@ -61,7 +61,7 @@ void BenchFrame(void* arg) {
   const Clock::time_point t1 = Clock::now();
   b->drawer->Draw(b->world->scene(), b->routes->Paths());
   const Clock::time_point drawn = Clock::now();
-  SDL_RenderPresent(&b->front->window().renderer());
+  b->front->window().canvas().Present();
   const Clock::time_point t2 = Clock::now();
   b->sim.push_back(Milliseconds(t1 - t0));
   b->draw.push_back(Milliseconds(t2 - t1));
@@ -96,7 +96,7 @@ int RunPageBench(std::ostream& err) {
     return 1;
   }
   b->world = std::make_unique<bench::World>(bench::kFullEnemies, bench::kFullTowers, true);
-  b->drawer = std::make_unique<SceneDrawer>(b->front->window().renderer(), b->front->fonts(), b->front->art(),
+  b->drawer = std::make_unique<SceneDrawer>(b->front->window().canvas(), b->front->fonts(), b->front->art(),
                                             b->world->scene().log());
   b->routes = std::make_unique<RouteOverlay>(b->world->scene());
   // The loop owns the benchmark from here, as PlayInPage's loop owns the play.

@@ -53,7 +53,7 @@ class DrawTest : public ::testing::Test {
       canvas = OffscreenCanvas::Create(width, height, error);
       ASSERT_TRUE(canvas) << error;
     }
-    if (!drawer) drawer = std::make_unique<SceneDrawer>(canvas->renderer(), *fonts, art, scene.log());
+    if (!drawer) drawer = std::make_unique<SceneDrawer>(canvas->canvas(), *fonts, art, scene.log());
     drawer->Draw(scene);
   }
 

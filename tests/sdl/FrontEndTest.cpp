@@ -161,6 +161,36 @@ TEST_F(FrontEndTest, AVideoDriverThatShowsNothingCountsAsNoDisplay) {
   }
 }
 
+TEST_F(FrontEndTest, WithoutAGpuTheWindowIsDrawnInSoftwareIntoItsSurfaceAtEverySize) {
+  // The dummy driver has no accelerated renderer, only a window surface.
+  auto front = Open();
+  ASSERT_TRUE(front);
+  EXPECT_FALSE(front->window().accelerated());
+  auto drawnCentre = [&] {
+    int frames = 0;
+    front->Run(scene, [&] { scene.platform().quitRequested = ++frames == 3; });
+    scene.platform().quitRequested = false;
+    SDL_Surface* surface = SDL_GetWindowSurface(&front->window().handle());
+    EXPECT_TRUE(surface);
+    if (!surface) return SDL_Color{};
+    EXPECT_EQ(front->window().PixelSize().x, static_cast<float>(surface->w));
+    const Uint32 pixel =
+        static_cast<const Uint32*>(surface->pixels)[(surface->h / 2) * (surface->pitch / 4) + surface->w / 2];
+    SDL_Color c{};
+    SDL_GetRGB(pixel, surface->format, &c.r, &c.g, &c.b);
+    return c;
+  };
+  const SDL_Color background = SceneDrawer::kBackground;
+  for (const auto& [w, h] : {std::pair{540, 960}, {300, 700}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SDL_SetWindowSize(&front->window().handle(), w, h);
+    const SDL_Color c = drawnCentre();
+    EXPECT_EQ(c.r, background.r);
+    EXPECT_EQ(c.g, background.g);
+    EXPECT_EQ(c.b, background.b);
+  }
+}
+
 // Runs on a real display only (for example under xvfb-run); skipped without one.
 TEST(FrontEndSmokeTest, WithADisplayTheWindowOpensDrawsAndQuitsCleanly) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";

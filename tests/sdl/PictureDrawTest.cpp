@@ -77,7 +77,7 @@ TEST_F(PictureDrawTest, ASpriteNamingAScenePictureShowsItTintedAndTurned) {
 
 TEST_F(PictureDrawTest, APictureIsRasterisedOncePerSizeAndKeptWhileUsed) {
   Draw();
-  PictureCache cache(canvas->renderer(), false, 2);
+  PictureCache cache(canvas->canvas(), false, 2);
   const Picture p = DiscAndBar();
   ASSERT_NE(cache.Get("p", p, 40, 20, {0.5f, 0.5f}, 0.0f, Color::White()), nullptr);
   cache.EndFrame();

@@ -86,7 +86,7 @@ TEST_F(DrawTest, WorldOrderIsSortingLayerThenOrderThenCreation) {
     std::string error;
     auto target = OffscreenCanvas::Create(540, 960, error);
     ASSERT_TRUE(target) << error;
-    SceneDrawer(target->renderer(), *fonts, art, fresh.log()).Draw(fresh);
+    SceneDrawer(target->canvas(), *fonts, art, fresh.log()).Draw(fresh);
     EXPECT_TRUE(Near(target->Pixel(270, 480), c.aOnTop ? kRed : kBlue));
   }
 }
@@ -216,8 +216,7 @@ TEST_F(DrawTest, TheLogicalScreenIsLetterboxedIntoAWiderOutput) {
   EXPECT_TRUE(Near(canvas->Pixel(540, 540), kBlue));
   EXPECT_TRUE(Near(canvas->Pixel(100, 540), {0, 0, 0, 255}));
   // The bars are cleared again each frame: nothing left there from before stays.
-  SDL_SetRenderDrawColor(&canvas->renderer(), 255, 255, 255, 255);
-  SDL_RenderClear(&canvas->renderer());
+  SDL_FillRect(&canvas->surface(), nullptr, 0xFFFFFFFFu);
   Draw(1080, 1080);
   EXPECT_TRUE(Near(canvas->Pixel(100, 540), {0, 0, 0, 255}));
   EXPECT_TRUE(Near(canvas->Pixel(1000, 540), {0, 0, 0, 255}));

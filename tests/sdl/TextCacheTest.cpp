@@ -25,7 +25,7 @@ TEST_F(DrawTest, ATextIsRenderedOnceForManyFramesAndAgainOnlyWhenItChanges) {
 
 TEST_F(DrawTest, TextsUnusedForAWhileAreDropped) {
   Draw();
-  TextCache cache(canvas->renderer(), *fonts, 3);
+  TextCache cache(canvas->canvas(), *fonts, 3);
   for (int frame = 0; frame < 5; ++frame) {
     ASSERT_NE(cache.Get("kept", 20), nullptr);
     if (frame == 0) {
@@ -46,7 +46,7 @@ TEST_F(DrawTest, TextsUnusedForAWhileAreDropped) {
 
 TEST_F(DrawTest, TextsAreFittedIntoTheirBox) {
   Draw();
-  TextCache cache(canvas->renderer(), *fonts);
+  TextCache cache(canvas->canvas(), *fonts);
   const TextCache::Text* line = cache.Get("Upgrading the tower takes time", 20);
   ASSERT_TRUE(line);
   ASSERT_GT(line->width, 120);

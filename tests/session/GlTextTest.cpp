@@ -11,6 +11,7 @@
 #include "platform/sdl/ArtLibrary.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/OffscreenCanvas.h"
+#include "platform/sdl/RendererCanvas.h"
 #include "platform/sdl/SceneDrawer.h"
 #include "platform/sdl/SdlHandles.h"
 #include "session/PlayFixture.h"
@@ -29,6 +30,15 @@ struct Pixels {
 
   Uint32 At(int x, int y) const { return argb[static_cast<size_t>(y * width + x)]; }
 };
+
+Pixels Read(SDL_Surface& surface) {
+  Pixels p{surface.w, surface.h, std::vector<Uint32>(static_cast<size_t>(surface.w * surface.h))};
+  EXPECT_EQ(SDL_ConvertPixels(surface.w, surface.h, surface.format->format, surface.pixels, surface.pitch,
+                              SDL_PIXELFORMAT_ARGB8888, p.argb.data(), surface.w * 4),
+            0)
+      << SDL_GetError();
+  return p;
+}
 
 Pixels Read(SDL_Renderer& renderer, int width, int height) {
   Pixels p{width, height, std::vector<Uint32>(static_cast<size_t>(width * height))};
@@ -75,7 +85,8 @@ class GlTextTest : public PlayTest {
     ASSERT_EQ(SDL_SetRenderTarget(gl_.get(), target.get()), 0) << SDL_GetError();
     Pixels gpu;
     {
-      SceneDrawer drawer(*gl_, *fonts_, art_, scene().log());
+      RendererCanvas gl(*gl_);
+      SceneDrawer drawer(gl, *fonts_, art_, scene().log());
       // Twice: the second frame draws from the text cache, as every frame after the first does.
       drawer.Draw(scene());
       drawer.Draw(scene());
@@ -86,9 +97,9 @@ class GlTextTest : public PlayTest {
     std::string error;
     auto canvas = OffscreenCanvas::Create(width, height, error);
     ASSERT_TRUE(canvas) << error;
-    SceneDrawer drawer(canvas->renderer(), *fonts_, art_, scene().log());
+    SceneDrawer drawer(canvas->canvas(), *fonts_, art_, scene().log());
     drawer.Draw(scene());
-    const Pixels cpu = Read(canvas->renderer(), width, height);
+    const Pixels cpu = Read(canvas->surface());
     const Letterbox& box = drawer.letterbox();
 
     int texts = 0;

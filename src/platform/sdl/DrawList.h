@@ -1,4 +1,4 @@
-// A frame's drawing as a list of renderer commands: composed first, then run on the renderer.
+// A frame's drawing as a list of commands: composed first, then run on a canvas.
 //
 // Composing is cheap next to rasterising, so the front end composes every frame, compares the
 // list's hash with the one last drawn and leaves the screen as it is when they match (a menu, the
@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/sdl/Canvas.h"
+
 namespace holdline {
 
 class DrawList {
@@ -25,22 +27,18 @@ class DrawList {
   void Fill(const SDL_FRect& rect, SDL_Color color, bool opaque = false);
   // The texture (or its `source` part, when given) into `dst`, turned by `angle` degrees
   // clockwise about `centre` (relative to dst; null: its middle), tinted by `tint`.
-  void Copy(SDL_Texture* texture, uint64_t key, const SDL_FRect& dst, SDL_Color tint = {255, 255, 255, 255},
-            double angle = 0.0, const SDL_FPoint* centre = nullptr, SDL_RendererFlip flip = SDL_FLIP_NONE,
-            const SDL_Rect* source = nullptr);
-  // Triangles (three indices each) of coloured vertices, textured when `texture` is given.
-  void Geometry(SDL_Texture* texture, uint64_t key, std::span<const SDL_Vertex> vertices,
-                std::span<const int> indices);
-
+  void Copy(const CanvasTexture* texture, uint64_t key, const SDL_FRect& dst,
+            SDL_Color tint = {255, 255, 255, 255}, double angle = 0.0, const SDL_FPoint* centre = nullptr,
+            SDL_RendererFlip flip = SDL_FLIP_NONE, const SDL_Rect* source = nullptr);
   // A hash of every command and its values since Clear.
   uint64_t Hash() const { return hash_; }
   size_t size() const { return commands_.size(); }
-  // Runs the commands on the renderer, after clearing its whole output to black (unless they
+  // Runs the commands on the canvas, after clearing its whole output to black (unless they
   // begin by filling all of it).
-  void Render(SDL_Renderer& renderer) const;
+  void Render(Canvas& canvas) const { canvas.Render(*this); }
 
- private:
-  enum class Kind : uint8_t { kClip, kFill, kCopy, kGeometry };
+  // What a canvas runs.
+  enum class Kind : uint8_t { kClip, kFill, kCopy };
   struct Command {
     Kind kind;
     bool opaque = false;  // fills
@@ -48,17 +46,19 @@ class DrawList {
     bool sourced = false;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color color{};
-    SDL_Texture* texture = nullptr;
+    const CanvasTexture* texture = nullptr;
     SDL_FRect dst{};
     SDL_Rect rect{};  // the clip, or the copy's source
     SDL_FPoint centre{};
     bool centred = false;
     double angle = 0.0;
-    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
   };
-  // The first thing drawn is an opaque fill of the whole output (no letterbox bars): clearing it
-  // first would only write every pixel twice.
-  bool CoversOutput(SDL_Renderer& renderer) const;
+  std::span<const Command> commands() const { return commands_; }
+  // The first thing drawn is an opaque fill of the whole width x height output (no letterbox
+  // bars): clearing it first would only write every pixel twice.
+  bool CoversOutput(int width, int height) const;
+
+ private:
   void Mix(const void* data, size_t bytes);
   template <class T>
   void Mix(const T& value) {
@@ -66,8 +66,6 @@ class DrawList {
   }
 
   std::vector<Command> commands_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
   uint64_t hash_ = 0;
 };
 

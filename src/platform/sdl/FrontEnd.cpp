@@ -18,7 +18,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(const FrontEndOptions& options, Log& lo
 
 FrontEnd::~FrontEnd() {
   End();
-  // Textures and sounds go before the renderer and the device they belong to.
+  // Textures and sounds go before the canvas and the device they belong to.
   drawer_.reset();
   audio_.reset();
   window_.reset();
@@ -49,7 +49,7 @@ int FrontEnd::Run(Scene& scene, std::function<void()> perFrame) {
 
 void FrontEnd::Begin(Scene& scene, std::function<void()> perFrame) {
   End();
-  if (!drawer_) drawer_ = std::make_unique<SceneDrawer>(window_->renderer(), *fonts_, art_, *log_);
+  if (!drawer_) drawer_ = std::make_unique<SceneDrawer>(window_->canvas(), *fonts_, art_, *log_);
   playing_ = std::make_unique<Playing>();
   playing_->scene = &scene;
   playing_->perFrame = std::move(perFrame);
@@ -125,7 +125,7 @@ bool FrontEnd::Turn() {
   // costs next to nothing, on a phone's battery too.
   if (drawer_->Compose(scene, overlay ? overlay() : Overlay{}) || p.stale) {
     drawer_->Render();
-    SDL_RenderPresent(&window_->renderer());
+    window_->canvas().Present();
     ++drawn_;
     p.stale = false;
   }

@@ -64,16 +64,11 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::Create(int width, int height, 
     error = std::string("cannot make a canvas surface: ") + SDL_GetError();
     return nullptr;
   }
-  canvas->renderer_.reset(SDL_CreateSoftwareRenderer(canvas->surface_.get()));
-  if (!canvas->renderer_) {
-    error = std::string("cannot make a software renderer: ") + SDL_GetError();
-    return nullptr;
-  }
+  canvas->canvas_.SetTarget(canvas->surface_.get());
   return canvas;
 }
 
 OffscreenCanvas::Rgba OffscreenCanvas::Pixel(int x, int row) const {
-  SDL_RenderFlush(renderer_.get());
   SDL_Surface& s = *surface_;
   if (x < 0 || row < 0 || x >= s.w || row >= s.h) return {};
   if (SDL_MUSTLOCK(&s) && SDL_LockSurface(&s) != 0) return {};
@@ -85,7 +80,6 @@ OffscreenCanvas::Rgba OffscreenCanvas::Pixel(int x, int row) const {
 }
 
 bool OffscreenCanvas::SavePng(const std::string& path, std::string& error) const {
-  SDL_RenderFlush(renderer_.get());
   MemorySink png;
   SDL_RWops* stream = MemorySink::Open(png);
   const bool encoded = stream && IMG_SavePNG_RW(surface_.get(), stream, 0) == 0;

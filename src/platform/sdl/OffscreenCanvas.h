@@ -1,4 +1,5 @@
-// A software renderer drawing into a memory surface: screenshots and tests, no display needed.
+// Our software renderer drawing into a memory surface: screenshots, tests and the drawing
+// benchmark, no display needed.
 #pragma once
 
 #include <SDL.h>
@@ -6,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/sdl/PixelCanvas.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace holdline {
@@ -20,7 +22,7 @@ class OffscreenCanvas {
   // A canvas of this many pixels; null, with `error` set, when SDL cannot make one.
   static std::unique_ptr<OffscreenCanvas> Create(int width, int height, std::string& error);
 
-  SDL_Renderer& renderer() { return *renderer_; }
+  Canvas& canvas() { return canvas_; }
   SDL_Surface& surface() { return *surface_; }
   int width() const { return surface_->w; }
   int height() const { return surface_->h; }
@@ -33,7 +35,7 @@ class OffscreenCanvas {
  private:
   OffscreenCanvas() = default;
   SurfacePtr surface_;
-  RendererPtr renderer_;  // destroyed before the surface it draws into
+  PixelCanvas canvas_;
 };
 
 }  // namespace holdline

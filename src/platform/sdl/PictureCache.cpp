@@ -49,8 +49,8 @@ int PictureCache::Rung(float pixels) {
       std::lround(kExact * std::exp(std::round(std::log(pixels / kExact) / step) * step)));
 }
 
-PictureCache::PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepFrames)
-    : renderer_(&renderer), turnsTextures_(turnsTextures), keepFrames_(std::max(keepFrames, 1)) {}
+PictureCache::PictureCache(Canvas& canvas, bool turnsTextures, int keepFrames)
+    : canvas_(&canvas), turnsTextures_(turnsTextures), keepFrames_(std::max(keepFrames, 1)) {}
 
 const PictureCache::Texture* PictureCache::Get(std::string_view name, const Picture& picture, float width,
                                                float height, Vec2 pivot, float turn, Color tint, bool exact) {
@@ -97,13 +97,9 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
     // the texture keeps only the block that holds something.
     if (!opaque) Trim(pixels, at.width, at.height, pivotAt);
     Entry entry;
-    entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          at.width, at.height));
+    // An opaque picture (a ground) is copied, not blended.
+    entry.texture = canvas_->MakeTexture(at.width, at.height, pixels, opaque, true);
     if (!entry.texture) return nullptr;
-    SDL_UpdateTexture(entry.texture.get(), nullptr, pixels.data(), at.width * 4);
-    // An opaque picture (a ground) is copied, not blended: on the software renderer a plain copy.
-    SDL_SetTextureBlendMode(entry.texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
     entry.shown = {entry.texture.get(),
                    ++serial_,
                    at.width,

@@ -17,7 +17,7 @@
 
 #include "platform/Math.h"
 #include "platform/Picture.h"
-#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/Canvas.h"
 
 namespace holdline {
 
@@ -25,11 +25,11 @@ class PictureCache {
  public:
   static constexpr int kTurnSteps = 128;
 
-  // `turnsTextures`: the renderer turns textures itself (true for GPU renderers).
-  PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepFrames = 300);
+  // `turnsTextures`: the canvas turns textures itself (true for GPU renderers).
+  PictureCache(Canvas& canvas, bool turnsTextures, int keepFrames = 300);
 
   struct Texture {
-    SDL_Texture* texture = nullptr;
+    const CanvasTexture* texture = nullptr;
     uint64_t serial = 0;  // tells this texture apart from every other of the cache's life
     int width = 0;
     int height = 0;
@@ -60,11 +60,11 @@ class PictureCache {
 
  private:
   struct Entry {
-    TexturePtr texture;
+    CanvasTexturePtr texture;
     Texture shown;
     uint64_t lastUsed = 0;
   };
-  SDL_Renderer* renderer_;
+  Canvas* canvas_;
   bool turnsTextures_;
   int keepFrames_;
   uint64_t frame_ = 0;

@@ -43,12 +43,6 @@ SDL_FRect Snapped(const SDL_FRect& r) {
   return {left, top, WholePixel(r.x + r.w) - left, WholePixel(r.y + r.h) - top};
 }
 
-// GPU renderers turn textures as they draw them; the software renderer makes a turned copy.
-bool TurnsTextures(SDL_Renderer& renderer) {
-  SDL_RendererInfo info{};
-  return SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-}
-
 Color Dimmed(Color c) {
   return {c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, c.a * 0.8f};
 }
@@ -87,20 +81,15 @@ struct SceneDrawer::WorldView {
   Vec2 ToOutput(Vec2 world) const { return box.ToOutput(scene.WorldToScreen(world + shake)); }
 };
 
-SceneDrawer::SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrary& art, Log& log)
-    : renderer_(&renderer),
-      log_(&log),
-      texts_(renderer, fonts),
-      pictures_(renderer, TurnsTextures(renderer)) {
+SceneDrawer::SceneDrawer(Canvas& canvas, FontSet& fonts, const ArtLibrary& art, Log& log)
+    : canvas_(&canvas), log_(&log), texts_(canvas, fonts), pictures_(canvas, canvas.TurnsTextures()) {
   for (const std::string& name : art.Names()) {
     SurfacePtr surface = art.Make(name);
-    TexturePtr texture{surface ? SDL_CreateTextureFromSurface(renderer_, surface.get()) : nullptr};
+    CanvasTexturePtr texture = surface ? canvas_->MakeTexture(*surface, art.Smooth(name)) : nullptr;
     if (!texture) {
       log_->Tagged("sdl", "cannot make the picture " + name + ": " + SDL_GetError());
       continue;
     }
-    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture.get(), art.Smooth(name) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     art_.emplace(name, std::move(texture));
     pictureKeys_.emplace(name, pictureKeys_.size() + 1);
   }
@@ -118,7 +107,7 @@ uint64_t SceneDrawer::PictureKey(std::string_view name) const {
   return it == pictureKeys_.end() ? 0 : kArtKeys | it->second;
 }
 
-SDL_Texture* SceneDrawer::ArtTexture(std::string_view name) {
+const CanvasTexture* SceneDrawer::ArtTexture(std::string_view name) {
   if (auto it = art_.find(name); it != art_.end()) return it->second.get();
   if (!warned_.contains(name)) {
     warned_.emplace(name);
@@ -147,10 +136,8 @@ bool SceneDrawer::Compose(const Scene& scene, std::span<const OverlayPath> paths
 bool SceneDrawer::Compose(const Scene& scene, const Overlay& overlay) {
   ++drawCount_;
   list_.Clear();
-  int outW = 0;
-  int outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  box_ = Letterbox::Fit(scene.camera().screen, outW, outH);
+  const SDL_Point out = canvas_->OutputSize();
+  box_ = Letterbox::Fit(scene.camera().screen, out.x, out.y);
   if (box_.scale > 0.0f) ComposeScreen(scene, overlay);
   texts_.EndFrame();
   pictures_.EndFrame();
@@ -161,7 +148,7 @@ bool SceneDrawer::Compose(const Scene& scene, const Overlay& overlay) {
 }
 
 void SceneDrawer::Render() {
-  list_.Render(*renderer_);
+  list_.Render(*canvas_);
 }
 
 void SceneDrawer::ComposeScreen(const Scene& scene, const Overlay& overlay) {
@@ -322,7 +309,7 @@ void SceneDrawer::DrawSprite(const WorldView& view, const GameObject& o) {
     list_.Fill(dst, ToSdl(s.color));
     return;
   }
-  SDL_Texture* texture = ArtTexture(s.image);
+  const CanvasTexture* texture = ArtTexture(s.image);
   if (!texture) return;
   // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
   list_.Copy(texture, PictureKey(s.image), dst, ToSdl(s.color), -o.Rotation().EulerZ(), &centre,
@@ -365,7 +352,7 @@ void SceneDrawer::DrawWorldText(const WorldView& view, const GameObject& o) {
 void SceneDrawer::DrawDisc(const WorldView& view, std::string_view picture, Vec2 world, float radius,
                            Color color) {
   if (radius <= 0.0f || color.a <= 0.0f) return;
-  SDL_Texture* texture = ArtTexture(picture);
+  const CanvasTexture* texture = ArtTexture(picture);
   if (!texture) return;
   const Vec2 at = view.ToOutput(world);
   const float r = radius * view.pixelsPerUnit;
@@ -490,7 +477,7 @@ void SceneDrawer::DrawPicture(const Scene& scene, std::string_view name, const S
     CopyPicture(*picture, name, {r.x, r.y}, r.w, r.h, {0.0f, 1.0f}, 0.0f, c, SDL_FLIP_NONE, true);
     return;
   }
-  SDL_Texture* texture = ArtTexture(name);
+  const CanvasTexture* texture = ArtTexture(name);
   if (!texture) return;
   list_.Copy(texture, PictureKey(name), Snapped(rect), ToSdl(c));
 }

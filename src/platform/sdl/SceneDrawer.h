@@ -1,4 +1,4 @@
-// Draws a scene's render model with an SDL renderer: the world (sprites and world texts by
+// Draws a scene's render model on a canvas: the world (sprites and world texts by
 // sorting layer, order and creation; particle effects), then the UI in its draw order, all in the
 // logical screen (the camera's screen size) letterboxed into the renderer's output.
 //
@@ -34,6 +34,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/sdl/ArtLibrary.h"
+#include "platform/sdl/Canvas.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/Letterbox.h"
@@ -47,13 +48,13 @@ namespace holdline {
 
 class SceneDrawer {
  public:
-  // Makes a texture of every picture in `art`. Renderer, fonts and log must outlive the drawer.
-  SceneDrawer(SDL_Renderer& renderer, FontSet& fonts, const ArtLibrary& art, Log& log);
+  // Makes a texture of every picture in `art`. Canvas, fonts and log must outlive the drawer.
+  SceneDrawer(Canvas& canvas, FontSet& fonts, const ArtLibrary& art, Log& log);
   ~SceneDrawer();
   SceneDrawer(const SceneDrawer&) = delete;
   SceneDrawer& operator=(const SceneDrawer&) = delete;
 
-  // Draws the scene, and the overlay paths over its world, over the renderer's whole output (bars
+  // Draws the scene, and the overlay paths over its world, over the canvas' whole output (bars
   // black); does not present. Compose then Render.
   void Draw(const Scene& scene, std::span<const OverlayPath> overlay = {});
   void Draw(const Scene& scene, const Overlay& overlay);
@@ -95,15 +96,15 @@ class SceneDrawer {
   void FillRect(const SDL_FRect& rect, Color color);
   void DrawPicture(const Scene& scene, std::string_view name, const SDL_FRect& rect, Color color);
   SDL_FRect ToOutput(const ScreenRect& rect) const;
-  SDL_Texture* ArtTexture(std::string_view name);
+  const CanvasTexture* ArtTexture(std::string_view name);
   uint64_t PictureKey(std::string_view name) const;
 
-  SDL_Renderer* renderer_;
+  Canvas* canvas_;
   Log* log_;
   TextCache texts_;
   PictureCache pictures_;
   Letterbox box_;
-  std::map<std::string, TexturePtr, std::less<>> art_;
+  std::map<std::string, CanvasTexturePtr, std::less<>> art_;
   // The particles' and dots' shapes as pictures, copied at their exact pixel size (a scaled
   // blended copy costs the software renderer several times a plain one).
   std::map<std::string, Picture, std::less<>> discs_;

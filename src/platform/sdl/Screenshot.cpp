@@ -21,9 +21,8 @@ std::unique_ptr<OffscreenCanvas> Screenshot::Draw(const Scene& scene, std::strin
   auto canvas = OffscreenCanvas::Create(static_cast<int>(std::lround(screen.x * scale)),
                                         static_cast<int>(std::lround(screen.y * scale)), error);
   if (!canvas) return nullptr;
-  SceneDrawer drawer(canvas->renderer(), *fonts_, art_, *log_);
+  SceneDrawer drawer(canvas->canvas(), *fonts_, art_, *log_);
   drawer.Draw(scene, overlay);
-  SDL_RenderPresent(&canvas->renderer());
   return canvas;
 }
 

@@ -4,8 +4,8 @@
 
 namespace holdline {
 
-TextCache::TextCache(SDL_Renderer& renderer, FontSet& fonts, int keepFrames)
-    : renderer_(&renderer), fonts_(&fonts), keepFrames_(std::max(keepFrames, 1)) {}
+TextCache::TextCache(Canvas& canvas, FontSet& fonts, int keepFrames)
+    : canvas_(&canvas), fonts_(&fonts), keepFrames_(std::max(keepFrames, 1)) {}
 
 const TextCache::Text* TextCache::Get(std::string_view text, int pixelSize, bool bold, int wrapWidth) {
   if (text.empty()) return nullptr;
@@ -25,9 +25,8 @@ const TextCache::Text* TextCache::Get(std::string_view text, int pixelSize, bool
         TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), kWhite, static_cast<Uint32>(wrapWidth))};
     if (!surface) return nullptr;
     Entry entry;
-    entry.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    entry.texture = canvas_->MakeTexture(*surface, false);
     if (!entry.texture) return nullptr;
-    SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
     entry.text = Text{entry.texture.get(), surface->w, surface->h, renders_};
     it = entries_.emplace(std::move(key), std::move(entry)).first;
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/sdl/Canvas.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/SdlHandles.h"
 
@@ -21,14 +22,14 @@ class TextCache {
   // A text texture and its size in pixels; valid until the next EndFrame. `serial` tells this
   // render apart from every other one of the cache's life (a texture's address may be reused).
   struct Text {
-    SDL_Texture* texture = nullptr;
+    const CanvasTexture* texture = nullptr;
     int width = 0;
     int height = 0;
     uint64_t serial = 0;
   };
 
   // Both must outlive the cache. An entry not used for `keepFrames` frames is dropped.
-  TextCache(SDL_Renderer& renderer, FontSet& fonts, int keepFrames = 120);
+  TextCache(Canvas& canvas, FontSet& fonts, int keepFrames = 120);
 
   // The texture of `text` in white; lines longer than `wrapWidth` pixels (0: never) are broken at
   // spaces and centred. Null for an empty text or when rendering fails.
@@ -47,11 +48,11 @@ class TextCache {
 
  private:
   struct Entry {
-    TexturePtr texture;
+    CanvasTexturePtr texture;
     Text text;
     uint64_t lastUsed = 0;
   };
-  SDL_Renderer* renderer_;
+  Canvas* canvas_;
   FontSet* fonts_;
   int keepFrames_;
   uint64_t frame_ = 0;

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/sdl/RendererCanvas.h"
+#include "platform/sdl/WindowSurfaceCanvas.h"
+
 namespace holdline {
 namespace {
 
@@ -58,27 +61,38 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, Log& log, std
   SDL_SetWindowMinimumSize(w->window_.get(), 180, 320);
 
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  SDL_RendererInfo info{};
   if (!options.software)
     w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-  if (!w->renderer_) {
+  // SDL's own software renderer (which a render-driver hint can still give) draws slower than ours.
+  if (w->renderer_ &&
+      (SDL_GetRendererInfo(w->renderer_.get(), &info) != 0 || (info.flags & SDL_RENDERER_ACCELERATED) == 0)) {
+    SDL_SetError("the renderer SDL gave is not accelerated");
+    w->renderer_.reset();
+  }
+  std::string drawing;
+  if (w->renderer_) {
+    w->accelerated_ = true;
+    w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    w->canvas_ = std::make_unique<RendererCanvas>(*w->renderer_);
+    drawing = std::string("renderer ") + (info.name ? info.name : "?") + (w->vsync_ ? " with vsync" : "");
+  } else {
     if (!options.software)
       log.Tagged("sdl", std::string("no accelerated renderer (") + SDL_GetError() + "), drawing in software");
-    w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!SDL_GetWindowSurface(w->window_.get())) {
+      error = std::string("cannot draw into the game window: ") + SDL_GetError();
+      return nullptr;
+    }
+    w->canvas_ = std::make_unique<WindowSurfaceCanvas>(*w->window_);
+    drawing = "drawn in software";
   }
-  if (!w->renderer_) {
-    error = std::string("cannot make a renderer for the game window: ") + SDL_GetError();
-    return nullptr;
-  }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(w->renderer_.get(), &info);
-  w->accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
-  w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  log.Tagged("sdl", std::string("window ") + std::to_string(width) + "x" + std::to_string(height) +
-                        ", renderer " + (info.name ? info.name : "?") + (w->vsync_ ? " with vsync" : ""));
+  log.Tagged("sdl",
+             std::string("window ") + std::to_string(width) + "x" + std::to_string(height) + ", " + drawing);
   return w;
 }
 
 Window::~Window() {
+  canvas_.reset();
   renderer_.reset();
   window_.reset();
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -92,10 +106,8 @@ Vec2 Window::PointSize() const {
 }
 
 Vec2 Window::PixelSize() const {
-  int w = 0;
-  int h = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-  return {static_cast<float>(w), static_cast<float>(h)};
+  const SDL_Point size = canvas_->OutputSize();
+  return {static_cast<float>(size.x), static_cast<float>(size.y)};
 }
 
 }  // namespace holdline

@@ -1,7 +1,8 @@
-// The game's window and its renderer. Opening it needs a display; without one it fails with a
-// message saying so, and the caller exits with a non-zero status. SDL's video drivers that show
-// nothing (offscreen, which SDL falls back to without a display, dummy and evdev) count as no
-// display: a game nobody can see would run until killed.
+// The game's window and the canvas it is drawn on: an accelerated SDL renderer, or, without one
+// (or when asked), our software renderer drawing into the window's surface. Opening it needs a display;
+// without one it fails with a message saying so, and the caller exits with a non-zero status. SDL's video
+// drivers that show nothing (offscreen, which SDL falls back to without a display, dummy and evdev) count as
+// no display: a game nobody can see would run until killed.
 #pragma once
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 
 #include "platform/Log.h"
 #include "platform/Math.h"
+#include "platform/sdl/Canvas.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace holdline {
@@ -28,16 +30,17 @@ struct WindowOptions {
 class Window {
  public:
   // Starts SDL's video, opens a resizable, high-DPI aware window and an accelerated renderer
-  // (the software renderer where there is none). Null, with `error` set, when it cannot, or when
-  // the video driver shows nothing and `options.unseen` is not set.
+  // (our software renderer on the window's surface where there is none). Null, with `error` set, when it
+  // cannot, or when the video driver shows nothing and `options.unseen` is not set.
   static std::unique_ptr<Window> Open(const WindowOptions& options, Log& log, std::string& error);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   SDL_Window& handle() { return *window_; }
-  SDL_Renderer& renderer() { return *renderer_; }
-  // True when the renderer is hardware accelerated.
+  // What the game is drawn on; Present shows it.
+  Canvas& canvas() { return *canvas_; }
+  // True when the canvas is a hardware accelerated renderer.
   bool accelerated() const { return accelerated_; }
   bool vsync() const { return vsync_; }
   // The window's size in points (mouse coordinates) and its drawable size in pixels.
@@ -47,7 +50,8 @@ class Window {
  private:
   Window() = default;
   WindowPtr window_;
-  RendererPtr renderer_;  // declared after the window: destroyed first
+  RendererPtr renderer_;  // null on the software path; declared after the window: destroyed first
+  std::unique_ptr<Canvas> canvas_;
   bool accelerated_ = false;
   bool vsync_ = false;
   bool videoStarted_ = false;

@@ -1,0 +1,32 @@
+#include "platform/sdl/WindowSurfaceCanvas.h"
+
+namespace holdline {
+
+void WindowSurfaceCanvas::Render(const DrawList& list) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  if (PixelCanvas::Drawable(surface->format->format)) {
+    pixels_.SetTarget(surface);
+    pixels_.Render(list);
+    return;
+  }
+  if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
+    staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!staging_) return;
+    SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE);
+  }
+  pixels_.SetTarget(staging_.get());
+  pixels_.Render(list);
+  SDL_BlitSurface(staging_.get(), nullptr, surface, nullptr);
+}
+
+void WindowSurfaceCanvas::Present() {
+  SDL_UpdateWindowSurface(window_);
+}
+
+SDL_Point WindowSurfaceCanvas::OutputSize() const {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  return surface ? SDL_Point{surface->w, surface->h} : SDL_Point{0, 0};
+}
+
+}  // namespace holdline
