@@ -43,8 +43,8 @@ struct Target {
   }
 };
 
-Target Surface() {
-  Target t{SurfacePtr{SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888)}};
+Target Surface(Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+  Target t{SurfacePtr{SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, format)}};
   EXPECT_TRUE(t.surface) << SDL_GetError();
   return t;
 }
@@ -304,6 +304,35 @@ TEST_F(PixelCanvasTest, RectanglesFarOffOrNotANumberDrawNothing) {
   const Target plain = Ours([](DrawList&, auto&, auto&) {});
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) EXPECT_EQ(t.At(x, y), plain.At(x, y)) << x << "," << y;
+}
+
+TEST_F(PixelCanvasTest, ABrowsersByteOrderGetsTheSameColours) {
+  // A browser's canvas holds red in the low byte: a canvas made on such a surface keeps its
+  // textures and colours that way, so the frame needs no conversion and shows the same.
+  const Compose compose = [](DrawList& l, auto& texture, auto& opaque) {
+    l.Fill({1, 1, 6, 4}, {250, 40, 10, 255}, true);
+    l.Fill({2, 2, 8, 5}, {30, 200, 60, 100});
+    l.Copy(&opaque, 2, {0, 5, 5, 3});
+    l.Copy(&texture, 1, {3, 1, 5, 3}, {255, 128, 40, 200});
+    l.Copy(&texture, 1, {6, 4, 7, 5});
+    l.Copy(&texture, 1, {8, 0, 5, 3}, {200, 255, 255, 255}, 90.0);
+  };
+  Target argb = Surface(SDL_PIXELFORMAT_ARGB8888);
+  Target abgr = Surface(SDL_PIXELFORMAT_ABGR8888);
+  PixelCanvas onArgb(argb.surface.get());
+  PixelCanvas onAbgr(abgr.surface.get());
+  EXPECT_TRUE(onAbgr.DrawsInto(SDL_PIXELFORMAT_BGR888));
+  EXPECT_FALSE(onAbgr.DrawsInto(SDL_PIXELFORMAT_ARGB8888));
+  DrawOn(onArgb, compose, true);
+  DrawOn(onAbgr, compose, true);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      SDL_Color a{};
+      SDL_Color b{};
+      SDL_GetRGBA(argb.At(x, y), argb.surface->format, &a.r, &a.g, &a.b, &a.a);
+      SDL_GetRGBA(abgr.At(x, y), abgr.surface->format, &b.r, &b.g, &b.b, &b.a);
+      EXPECT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a) << "at " << x << "," << y;
+    }
 }
 
 TEST_F(PixelCanvasTest, AListThatDoesNotCoverTheOutputClearsItToBlack) {

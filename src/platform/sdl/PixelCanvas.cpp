@@ -110,12 +110,32 @@ uint32_t Sample(const PixelTexture& t, const SDL_Rect& source, double x, double 
 
 }  // namespace
 
+PixelCanvas::PixelCanvas(SDL_Surface* target)
+    : redLow_(target && Drawable(target->format->format) && RedLow(target->format->format)) {
+  SetTarget(target);
+}
+
 bool PixelCanvas::Drawable(Uint32 format) {
-  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+  return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 ||
+         format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888;
+}
+
+bool PixelCanvas::RedLow(Uint32 format) {
+  return format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888;
+}
+
+uint32_t PixelCanvas::Ordered(uint32_t argb) const {
+  if (!redLow_) return argb;
+  return (argb & 0xFF00FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
+}
+
+uint32_t PixelCanvas::TintOf(SDL_Color color) const {
+  return redLow_ ? pixel_spans::Tint(color.b, color.g, color.r, color.a)
+                 : pixel_spans::Tint(color.r, color.g, color.b, color.a);
 }
 
 bool PixelCanvas::SetTarget(SDL_Surface* target) {
-  target_ = target && Drawable(target->format->format) && target->pitch % 4 == 0 ? target : nullptr;
+  target_ = target && DrawsInto(target->format->format) && target->pitch % 4 == 0 ? target : nullptr;
   return target_ || !target;
 }
 
@@ -131,7 +151,7 @@ CanvasTexturePtr PixelCanvas::MakeTexture(int width, int height, std::span<const
   }
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   std::transform(argb.begin(), argb.begin() + static_cast<ptrdiff_t>(pixels.size()), pixels.begin(),
-                 pixel_spans::Premultiplied);
+                 [this](uint32_t p) { return pixel_spans::Premultiplied(Ordered(p)); });
   return std::make_unique<PixelTexture>(width, height, std::move(pixels), opaque, smooth);
 }
 
@@ -183,11 +203,12 @@ SDL_Rect PixelCanvas::NextOverwrite(std::span<const DrawList::Command> after, SD
 }
 
 void PixelCanvas::Fill(const Target& target, const DrawList::Command& c, const SDL_Rect& clip,
-                       const SDL_Rect& skipped) {
+                       const SDL_Rect& skipped) const {
   const SDL_Rect shown = Intersection(FillRect(c.dst), clip);
   const SDL_Rect hole = Intersection(skipped, shown);
-  const uint32_t straight = static_cast<uint32_t>(c.color.a) << 24 | static_cast<uint32_t>(c.color.r) << 16 |
-                            static_cast<uint32_t>(c.color.g) << 8 | c.color.b;
+  const uint32_t straight =
+      Ordered(static_cast<uint32_t>(c.color.a) << 24 | static_cast<uint32_t>(c.color.r) << 16 |
+              static_cast<uint32_t>(c.color.g) << 8 | c.color.b);
   const uint32_t pixel = c.opaque ? straight : pixel_spans::Premultiplied(straight);
   auto fill = [&](uint32_t* row, int n) {
     c.opaque ? pixel_spans::Fill(row, n, pixel) : pixel_spans::BlendFill(row, n, pixel);
@@ -219,7 +240,7 @@ void PixelCanvas::Copy(const Target& target, const DrawList::Command& c, const S
     return;
   }
   const SDL_Rect shown = Intersection(dst, clip);
-  const uint32_t tint = pixel_spans::Tint(c.color.r, c.color.g, c.color.b, c.color.a);
+  const uint32_t tint = TintOf(c.color);
   const bool keepsOpaque = c.color.a == 255;
   // The shown columns in texture coordinates.
   const int left = source.x + (shown.x - dst.x);
@@ -286,7 +307,7 @@ void PixelCanvas::CopyScaled(const Target& target, const DrawList::Command& c, c
       r.pixels[i] = pixel_spans::Lerp(line[columns_[i].first], line[columns_[i].second], columns_[i].weight);
     return r.pixels.data();
   };
-  const uint32_t tint = pixel_spans::Tint(c.color.r, c.color.g, c.color.b, c.color.a);
+  const uint32_t tint = TintOf(c.color);
   const bool copies = texture.opaque && c.color.a == 255;
   for (int y = shown.y; y < shown.y + shown.h; ++y) {
     const double v = y + 0.5 - dst.y;
@@ -340,7 +361,7 @@ void PixelCanvas::CopyTurned(const Target& target, const DrawList::Command& c, c
   const double ky = source.h / static_cast<double>(dst.h);
   const bool flipX = (c.flip & SDL_FLIP_HORIZONTAL) != 0;
   const bool flipY = (c.flip & SDL_FLIP_VERTICAL) != 0;
-  const uint32_t tint = pixel_spans::Tint(c.color.r, c.color.g, c.color.b, c.color.a);
+  const uint32_t tint = TintOf(c.color);
   mixed_.resize(static_cast<size_t>(shown.w));
   for (int y = shown.y; y < shown.y + shown.h; ++y) {
     int first = shown.w;

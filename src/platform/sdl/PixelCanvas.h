@@ -1,4 +1,6 @@
-// Our software renderer: runs a draw list into a 32-bit memory surface (ARGB8888 or XRGB8888).
+// Our software renderer: runs a draw list into a 32-bit memory surface: ARGB8888 or XRGB8888, or
+// the same with red and blue swapped (ABGR8888, XBGR8888: the byte order of a browser's canvas).
+// Its textures are kept in the order of its target, so no frame converts a pixel.
 //
 // Textures are kept premultiplied. A copy at its own size on whole pixels (most of a frame: the
 // picture cache rasterises at the drawn size, already turned) goes straight to the blending row
@@ -28,13 +30,16 @@ class PixelCanvas : public Canvas {
   };
 
   // Draws into `target` (may be null: draws nothing until SetTarget), which must outlive its use.
-  explicit PixelCanvas(SDL_Surface* target = nullptr) { SetTarget(target); }
+  // The canvas keeps the channel order of the target it is made with (ARGB without one).
+  explicit PixelCanvas(SDL_Surface* target = nullptr);
 
   // Draws into another surface from now on (a resized window's new one). False, and no target,
-  // for a surface that is not 32-bit ARGB or XRGB.
+  // for a surface Drawable refuses or whose red and blue lie the other way from the canvas's.
   bool SetTarget(SDL_Surface* target);
-  // Whether a surface of this format can be a target.
+  // Whether a surface of this format can be a target of some canvas.
   static bool Drawable(Uint32 format);
+  // Whether this canvas can draw into a surface of this format.
+  bool DrawsInto(Uint32 format) const { return Drawable(format) && RedLow(format) == redLow_; }
 
   CanvasTexturePtr MakeTexture(int width, int height, std::span<const uint32_t> argb, bool opaque,
                                bool smooth) override;
@@ -54,14 +59,22 @@ class PixelCanvas : public Canvas {
   static SDL_Rect NextOverwrite(std::span<const DrawList::Command> after, SDL_Rect clip,
                                 const SDL_Rect& area);
   // Fills the command's rectangle but for the part in `skipped`.
-  static void Fill(const Target& target, const DrawList::Command& c, const SDL_Rect& clip,
-                   const SDL_Rect& skipped);
+  void Fill(const Target& target, const DrawList::Command& c, const SDL_Rect& clip,
+            const SDL_Rect& skipped) const;
   void Copy(const Target& target, const DrawList::Command& c, const SDL_Rect& clip);
   void CopyScaled(const Target& target, const DrawList::Command& c, const SDL_Rect& dst,
                   const SDL_Rect& source, const SDL_Rect& clip);
   void CopyTurned(const Target& target, const DrawList::Command& c, const SDL_Rect& source,
                   const SDL_Rect& clip);
 
+  // Red in the low byte, blue in the third (ABGR, XBGR).
+  static bool RedLow(Uint32 format);
+  // Straight ARGB in the canvas's order.
+  uint32_t Ordered(uint32_t argb) const;
+  // The premultiplied tint of a command's colour, in the canvas's order.
+  uint32_t TintOf(SDL_Color color) const;
+
+  bool redLow_ = false;
   SDL_Surface* target_ = nullptr;
   // Scratch rows of the scaled and turned copies.
   std::vector<Tap> columns_;

@@ -5,13 +5,16 @@ namespace holdline {
 void WindowSurfaceCanvas::Render(const DrawList& list) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
-  if (PixelCanvas::Drawable(surface->format->format)) {
+  if (pixels_.DrawsInto(surface->format->format)) {
     pixels_.SetTarget(surface);
     pixels_.Render(list);
     return;
   }
   if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
-    staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888));
+    // In the canvas's own order, which its textures are in.
+    const Uint32 format =
+        pixels_.DrawsInto(SDL_PIXELFORMAT_ARGB8888) ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
+    staging_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, format));
     if (!staging_) return;
     SDL_SetSurfaceBlendMode(staging_.get(), SDL_BLENDMODE_NONE);
   }

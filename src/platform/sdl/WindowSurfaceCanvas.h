@@ -14,7 +14,9 @@ namespace holdline {
 class WindowSurfaceCanvas : public Canvas {
  public:
   // The window must outlive the canvas.
-  explicit WindowSurfaceCanvas(SDL_Window& window) : window_(&window) {}
+  // Its textures are made in the order of the window's surface when it can draw into that.
+  explicit WindowSurfaceCanvas(SDL_Window& window)
+      : window_(&window), pixels_(SDL_GetWindowSurface(&window)) {}
 
   CanvasTexturePtr MakeTexture(int width, int height, std::span<const uint32_t> argb, bool opaque,
                                bool smooth) override {
