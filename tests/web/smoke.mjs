@@ -96,6 +96,9 @@ check(chosen.renderer === (softwareGl ? 'software' : 'webgl') &&
 // the shop its bottom, where bars would be black (0, 0, 0; the HUD's darkest is about 6, 8, 11).
 // A picture drawn at fewer pixels than the canvas has would leave its bottom black too.
 async function checkNoBars(on, how) {
+  // New game fades the screen through black: look once the fade is over (the golden game waits
+  // 1.5 s after it too).
+  await on.waitForTimeout(1100);
   for (const [y, what] of [[3, 'top'], [841, 'bottom']]) {
     const edge = await colourAt({ x: 195, y }, 2, on);
     check(edge.some((v) => v > 2), `${how}: no bar at the ${what} of a 390×844 screen (${edge.map(Math.round)})`);
