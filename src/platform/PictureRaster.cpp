@@ -10,6 +10,8 @@ namespace holdline {
 namespace {
 
 constexpr float kDegToRad = 3.14159265f / 180.0f;
+// Pixels a side of the blocks whose distance is looked at once (see RasterisePicture).
+constexpr int kTile = 8;
 
 Vec2 Turned(Vec2 v, float c, float s) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -116,34 +118,63 @@ bool RasterisePicture(const Picture& picture, const PicturePlacement& at, std::s
                             : std::max((shapeHigh - shapeLow).Magnitude() * 0.5f, 1e-6f);
     const float top = shapeHigh.y;
     const float span = std::max(shapeHigh.y - shapeLow.y, 1e-6f);
-    for (int y = iy0; y < iy1; ++y) {
-      float* row = acc.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-      for (int x = ix0; x < ix1; ++x) {
-        const Vec2 p = point(x, y);
+    // Paints pixel (x, y) at `cover`, or with the cover its distance gives when `cover` < 0.
+    auto paint = [&](int x, int y, float* row, float cover) {
+      const Vec2 p = point(x, y);
+      if (cover < 0.0f) {
         float d = ShapeDistance(layer, p);
         if (layer.line > 0.0f) d = std::abs(d) - layer.line * 0.5f;
-        const float cover = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
-        if (cover <= 0.0f) continue;
-        Color col = layer.color;
-        if (layer.shaded) {
-          const float t = layer.radial ? std::min((p - middle).Magnitude() / reach, 1.0f)
-                                       : std::clamp((top - p.y) / span, 0.0f, 1.0f);
-          col = Mix(layer.color, layer.shade, t);
-        }
-        const float a = col.a * cover;
-        float* px = row + static_cast<size_t>(x) * 4;
-        const float keep = 1.0f - a;
-        px[0] = col.r * a + px[0] * keep;
-        px[1] = col.g * a + px[1] * keep;
-        px[2] = col.b * a + px[2] * keep;
-        px[3] = a + px[3] * keep;
+        cover = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
+        if (cover <= 0.0f) return;
       }
-    }
+      Color col = layer.color;
+      if (layer.shaded) {
+        const float t = layer.radial ? std::min((p - middle).Magnitude() / reach, 1.0f)
+                                     : std::clamp((top - p.y) / span, 0.0f, 1.0f);
+        col = Mix(layer.color, layer.shade, t);
+      }
+      const float a = col.a * cover;
+      float* px = row + static_cast<size_t>(x) * 4;
+      const float keep = 1.0f - a;
+      px[0] = col.r * a + px[0] * keep;
+      px[1] = col.g * a + px[1] * keep;
+      px[2] = col.b * a + px[2] * keep;
+      px[3] = a + px[3] * keep;
+    };
+    // A shape's distance changes by at most the distance moved, so one distance at a tile's
+    // middle tells when the whole tile lies clear of the edge's fade: wholly outside (skipped) or
+    // wholly inside (covered, no distance per pixel). A small slack keeps rounding on the safe
+    // side; tiles near the edge are done pixel by pixel.
+    const float tileReach = std::hypot(kTile * 0.5f * ux, kTile * 0.5f * uy);
+    const float slack = 1e-3f * edge + 1e-4f;
+    for (int ty = iy0; ty < iy1; ty += kTile)
+      for (int tx = ix0; tx < ix1; tx += kTile) {
+        const int ex = std::min(tx + kTile, ix1);
+        const int ey = std::min(ty + kTile, iy1);
+        const Vec2 mid = point(tx, ty) + (point(tx + kTile - 1, ty + kTile - 1) - point(tx, ty)) * 0.5f;
+        float d = ShapeDistance(layer, mid);
+        if (layer.line > 0.0f) d = std::abs(d) - layer.line * 0.5f;
+        if (d - tileReach >= 0.5f * edge + slack) continue;
+        const float cover = d + tileReach <= -0.5f * edge - slack ? 1.0f : -1.0f;
+        for (int y = ty; y < ey; ++y) {
+          float* row = acc.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+          for (int x = tx; x < ex; ++x) paint(x, y, row, cover);
+        }
+      }
   }
   bool opaque = true;
-  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  // lround's result without its call: a float's value plus a half is exact in a double, and
+  // truncation rounds it down as the value is never negative.
+  auto byte = [](float v) {
+    return static_cast<uint32_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5);
+  };
   for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
     const float* px = acc.data() + i * 4;
+    if (px[3] <= 0.0f) {
+      out[i] = 0;
+      opaque = false;
+      continue;
+    }
     const float a = px[3] * tint.a;
     const float inv = px[3] > 0.0f ? 1.0f / px[3] : 0.0f;
     const uint32_t alpha = byte(a);
