@@ -56,9 +56,20 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
   std::vector<Step> steps;
   std::set<Step> seen;
   const LayerMask solid = SolidLayers();
+  const uint64_t changes = solid ? scene_->physics().ChangeCount(solid) : 0;
+  if (changes != cellsAt_ || solid != cellsMask_) {
+    solidCells_.clear();
+    cellsAt_ = changes;
+    cellsMask_ = solid;
+  }
   auto blocked = [&](int x, int y) {
-    return solid &&
-           !scene_->physics().QueryPoint({static_cast<float>(x), static_cast<float>(y)}, solid).empty();
+    if (!solid) return false;
+    const uint64_t cell = static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y);
+    auto [it, fresh] = solidCells_.try_emplace(cell, false);
+    if (fresh)
+      it->second =
+          !scene_->physics().QueryPoint({static_cast<float>(x), static_cast<float>(y)}, solid).empty();
+    return it->second;
   };
   // A route is cut where it meets a solid cell: what lies beyond is no longer the way.
   auto add = [&](const std::vector<Vec2>& cells, Vec2 from) {

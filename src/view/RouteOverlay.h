@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "pathfinding/PathFinder.h"
@@ -43,6 +44,11 @@ class RouteOverlay {
   uint64_t searchedAt_ = 0;  // solid layers' change count at the last search
   LayerMask searchedMask_ = 0;
   bool searched_ = false;
+  // Whether a cell is solid, as last asked of the physics, while its solid layers stand as they
+  // were (the change count): hundreds of enemies' ways cross the same cells every frame.
+  std::unordered_map<uint64_t, bool> solidCells_;
+  uint64_t cellsAt_ = 0;
+  LayerMask cellsMask_ = 0;
 };
 
 }  // namespace holdline

@@ -91,5 +91,48 @@ TEST_F(PictureDrawTest, APictureIsRasterisedOncePerSizeAndKeptWhileUsed) {
   EXPECT_EQ(cache.size(), 0u);
 }
 
+TEST_F(PictureDrawTest, RastersAreSharedExactlyByTheSameDrawing) {
+  Draw();
+  const Picture p = DiscAndBar();
+  struct Ask {
+    const char* name;
+    float width, height;
+    Vec2 pivot;
+    float turn;
+    Color tint;
+  };
+  const Ask plain{"p", 40, 20, {0.5f, 0.5f}, 0.0f, Color::White()};
+  // Each differs from the plain one in one thing only (a size by more than a rung of the ladder).
+  const std::vector<Ask> others = {
+      {"q", 40, 20, {0.5f, 0.5f}, 0.0f, Color::White()},
+      {"p", 48, 20, {0.5f, 0.5f}, 0.0f, Color::White()},
+      {"p", 40, 24, {0.5f, 0.5f}, 0.0f, Color::White()},
+      {"p", 40, 20, {0.5f, 0.5f}, 0.0f, Color{1.0f, 0.0f, 0.0f, 1.0f}},
+      {"p", 40, 20, {0.5f, 0.5f}, 90.0f, Color::White()},
+      {"p", 40, 20, {0.5f, 0.5f}, 0.0f, Color{1.0f, 1.0f, 1.0f, 0.5f}},
+  };
+  for (bool turns : {false, true}) {
+    PictureCache cache(canvas->renderer(), turns);
+    auto get = [&](const Ask& a) { return cache.Get(a.name, p, a.width, a.height, a.pivot, a.turn, a.tint); };
+    const PictureCache::Texture* first = get(plain);
+    ASSERT_NE(first, nullptr);
+    const uint64_t serial = first->serial;
+    EXPECT_EQ(get(plain)->serial, serial) << "the same drawing again";
+    for (const Ask& a : others) {
+      const PictureCache::Texture* t = get(a);
+      ASSERT_NE(t, nullptr);
+      // Only the software renderer bakes turns and opacity in; a GPU renderer applies them.
+      const bool applied = turns && (a.turn != 0.0f || a.tint.a != 1.0f);
+      EXPECT_EQ(t->serial == serial, applied) << a.name << " " << a.width << "x" << a.height << " turn "
+                                              << a.turn << " tint " << a.tint.r << "," << a.tint.a;
+    }
+    // On the software renderer a turned raster depends on the pivot it turned about.
+    if (!turns) {
+      const uint64_t turned = get({"p", 40, 20, {0.5f, 0.5f}, 90.0f, Color::White()})->serial;
+      EXPECT_NE(get({"p", 40, 20, {0.25f, 0.5f}, 90.0f, Color::White()})->serial, turned);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace holdline::test

@@ -41,6 +41,27 @@ void Trim(std::vector<uint32_t>& pixels, int& width, int& height, Vec2& pivotAt)
 
 }  // namespace
 
+size_t PictureCache::KeyHash::operator()(const Key& k) const {
+  // The fields in three words, each stirred in by a multiply and a shift: cheap, and neighbouring
+  // sizes and turn steps spread over the whole table.
+  uint64_t h = k.name;
+  for (uint64_t v :
+       {static_cast<uint64_t>(static_cast<uint32_t>(k.width)) << 32 | static_cast<uint32_t>(k.height),
+        static_cast<uint64_t>(static_cast<uint32_t>(k.step)) << 32 | k.argb,
+        static_cast<uint64_t>(static_cast<uint32_t>(k.pivotX)) << 32 | static_cast<uint32_t>(k.pivotY)}) {
+    h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
+  }
+  return static_cast<size_t>(h);
+}
+
+uint32_t PictureCache::NameNumber(std::string_view name) {
+  if (auto it = names_.find(name); it != names_.end()) return it->second;
+  const auto number = static_cast<uint32_t>(names_.size());
+  names_.emplace(std::string(name), number);
+  return number;
+}
+
 int PictureCache::Rung(float pixels) {
   constexpr float kExact = 12.0f;
   if (pixels <= kExact) return std::max(static_cast<int>(std::lround(pixels)), 1);
@@ -69,14 +90,12 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
   // The software renderer works out its blitter again whenever a texture's alpha changes: there
   // the opacity, in sixteenths, is baked in too, and a texture is always copied as it is.
   const uint8_t a = turnsTextures_ ? 255 : Byte(std::round(std::clamp(tint.a, 0.0f, 1.0f) * 16.0f) / 16.0f);
-  std::string key(name);
-  key += '\0';
-  key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "#" +
-         std::to_string(r << 16 | g << 8 | b) + "a" + std::to_string(a);
-  if (!turnsTextures_ && step != 0)
-    key +=
-        "p" + std::to_string(std::lround(pivot.x * 1000)) + "," + std::to_string(std::lround(pivot.y * 1000));
   if (a == 0) return nullptr;
+  Key key{NameNumber(name), w, h, step, static_cast<uint32_t>(a) << 24 | r << 16 | g << 8 | b, 0, 0};
+  if (!turnsTextures_ && step != 0) {
+    key.pivotX = static_cast<int>(std::lround(pivot.x * 1000));
+    key.pivotY = static_cast<int>(std::lround(pivot.y * 1000));
+  }
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     const float bakedTurn = static_cast<float>(step) * 360.0f / kTurnSteps;

@@ -64,13 +64,33 @@ class PictureCache {
     Texture shown;
     uint64_t lastUsed = 0;
   };
+  // Everything that makes one raster differ from another, the picture by its name's number.
+  struct Key {
+    uint32_t name = 0;
+    int width = 0;
+    int height = 0;
+    int step = 0;
+    uint32_t argb = 0;
+    int pivotX = 0;  // thousandths, turned rasters only
+    int pivotY = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  uint32_t NameNumber(std::string_view name);
   SDL_Renderer* renderer_;
   bool turnsTextures_;
   int keepFrames_;
   uint64_t frame_ = 0;
   uint64_t rasterised_ = 0;
   uint64_t serial_ = 0;
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> names_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
 };
 
 }  // namespace holdline
