@@ -73,6 +73,58 @@ int PictureCache::Rung(float pixels) {
 PictureCache::PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepFrames)
     : renderer_(&renderer), turnsTextures_(turnsTextures), keepFrames_(std::max(keepFrames, 1)) {}
 
+PictureCache::Raster PictureCache::Rasterise(const Picture& picture, int w, int h, Vec2 pivot, int step,
+                                             const uint8_t (&rgb)[3]) {
+  Raster raster;
+  const float bakedTurn = static_cast<float>(step) * 360.0f / kTurnSteps;
+  PicturePlacement at;
+  if (bakedTurn != 0.0f) {
+    at = TurnedPicture(picture, static_cast<float>(w), static_cast<float>(h), pivot, bakedTurn,
+                       raster.pivotAt);
+  } else {
+    at = FitPicture(picture, w, h);
+    raster.pivotAt = {pivot.x * static_cast<float>(w), (1.0f - pivot.y) * static_cast<float>(h)};
+  }
+  raster.pixels.resize(static_cast<size_t>(at.width) * static_cast<size_t>(at.height));
+  raster.opaque = RasterisePicture(picture, at, raster.pixels,
+                                   {static_cast<float>(rgb[0]) / 255.0f, static_cast<float>(rgb[1]) / 255.0f,
+                                    static_cast<float>(rgb[2]) / 255.0f, 1.0f});
+  ++rasterised_;
+  // Clear margins cost a software blit as much as what shows (a turned square's corners most):
+  // the texture keeps only the block that holds something.
+  if (!raster.opaque) Trim(raster.pixels, at.width, at.height, raster.pivotAt);
+  raster.width = at.width;
+  raster.height = at.height;
+  return raster;
+}
+
+PictureCache::Raster PictureCache::Faded(const Raster& full, uint8_t alpha) {
+  Raster faded = full;
+  faded.opaque = false;
+  for (uint32_t& px : faded.pixels) px = (((px >> 24) * alpha + 127) / 255) << 24 | (px & 0xffffffu);
+  return faded;
+}
+
+PictureCache::Entries::iterator PictureCache::Store(const Key& key, const Raster& raster, int w, int h) {
+  Entry entry;
+  entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                        raster.width, raster.height));
+  if (!entry.texture) return entries_.end();
+  SDL_UpdateTexture(entry.texture.get(), nullptr, raster.pixels.data(), raster.width * 4);
+  // An opaque picture (a ground) is copied, not blended: on the software renderer a plain copy.
+  SDL_SetTextureBlendMode(entry.texture.get(), raster.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+  entry.shown = {entry.texture.get(),
+                 ++serial_,
+                 raster.width,
+                 raster.height,
+                 raster.pivotAt,
+                 0.0,
+                 {static_cast<float>(w), static_cast<float>(h)},
+                 !turnsTextures_};
+  return entries_.emplace(key, std::move(entry)).first;
+}
+
 const PictureCache::Texture* PictureCache::Get(std::string_view name, const Picture& picture, float width,
                                                float height, Vec2 pivot, float turn, Color tint, bool exact) {
   // The software renderer copies a texture fast only at its own size: there it is exact.
@@ -98,40 +150,21 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
   }
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    const float bakedTurn = static_cast<float>(step) * 360.0f / kTurnSteps;
-    Vec2 pivotAt{};
-    PicturePlacement at;
-    if (bakedTurn != 0.0f) {
-      at = TurnedPicture(picture, static_cast<float>(w), static_cast<float>(h), pivot, bakedTurn, pivotAt);
-    } else {
-      at = FitPicture(picture, w, h);
-      pivotAt = {pivot.x * static_cast<float>(w), (1.0f - pivot.y) * static_cast<float>(h)};
+    // A fade (on the software renderer, whose opacity is baked in) shares its shapes' raster
+    // with the picture at full opacity: only the alpha is scaled, off by a rounding at most.
+    Key whole = key;
+    whole.argb |= 0xff000000u;
+    auto kept = rasters_.find(whole);
+    Raster own;
+    if (kept == rasters_.end()) {
+      own = Rasterise(picture, w, h, pivot, step, {r, g, b});
+      if (!turnsTextures_ && own.pixels.size() <= kKeptPixels)
+        kept = rasters_.emplace(whole, std::move(own)).first;
     }
-    std::vector<uint32_t> pixels(static_cast<size_t>(at.width) * static_cast<size_t>(at.height));
-    const bool opaque = RasterisePicture(picture, at, pixels,
-                                         {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-                                          static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f});
-    ++rasterised_;
-    // Clear margins cost a software blit as much as what shows (a turned square's corners most):
-    // the texture keeps only the block that holds something.
-    if (!opaque) Trim(pixels, at.width, at.height, pivotAt);
-    Entry entry;
-    entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                          at.width, at.height));
-    if (!entry.texture) return nullptr;
-    SDL_UpdateTexture(entry.texture.get(), nullptr, pixels.data(), at.width * 4);
-    // An opaque picture (a ground) is copied, not blended: on the software renderer a plain copy.
-    SDL_SetTextureBlendMode(entry.texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-    entry.shown = {entry.texture.get(),
-                   ++serial_,
-                   at.width,
-                   at.height,
-                   pivotAt,
-                   0.0,
-                   {static_cast<float>(w), static_cast<float>(h)},
-                   !turnsTextures_};
-    it = entries_.emplace(std::move(key), std::move(entry)).first;
+    const Raster& full = kept == rasters_.end() ? own : kept->second;
+    if (kept != rasters_.end()) kept->second.lastUsed = frame_;
+    it = a == 255 ? Store(key, full, w, h) : Store(key, Faded(full, a), w, h);
+    if (it == entries_.end()) return nullptr;
   }
   it->second.lastUsed = frame_;
   Texture& t = it->second.shown;
@@ -143,6 +176,7 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
 void PictureCache::EndFrame() {
   const uint64_t keep = static_cast<uint64_t>(keepFrames_);
   std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed >= keep; });
+  std::erase_if(rasters_, [&](const auto& kv) { return frame_ - kv.second.lastUsed >= keep; });
   ++frame_;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Picture.h"
@@ -83,6 +84,21 @@ class PictureCache {
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   uint32_t NameNumber(std::string_view name);
+  // A picture's pixels at full opacity, trimmed to what shows.
+  struct Raster {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    Vec2 pivotAt;
+    bool opaque = false;
+    uint64_t lastUsed = 0;
+  };
+  // Rasters kept for their fades: effects' sizes, not a whole field.
+  static constexpr size_t kKeptPixels = 256 * 256;
+  Raster Rasterise(const Picture& picture, int w, int h, Vec2 pivot, int step, const uint8_t (&rgb)[3]);
+  static Raster Faded(const Raster& full, uint8_t alpha);
+  using Entries = std::unordered_map<Key, Entry, KeyHash>;
+  Entries::iterator Store(const Key& key, const Raster& raster, int w, int h);
   SDL_Renderer* renderer_;
   bool turnsTextures_;
   int keepFrames_;
@@ -90,7 +106,8 @@ class PictureCache {
   uint64_t rasterised_ = 0;
   uint64_t serial_ = 0;
   std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> names_;
-  std::unordered_map<Key, Entry, KeyHash> entries_;
+  Entries entries_;
+  std::unordered_map<Key, Raster, KeyHash> rasters_;
 };
 
 }  // namespace holdline
