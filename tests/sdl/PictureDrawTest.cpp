@@ -75,6 +75,28 @@ TEST_F(PictureDrawTest, ASpriteNamingAScenePictureShowsItTintedAndTurned) {
   EXPECT_TRUE(Near(AtWorld({-0.5f, 0.0f}), kBackground));
 }
 
+TEST_F(PictureDrawTest, AFadingPictureKeepsItsShapesRasterAndBlendsByItsOpacity) {
+  scene.SetPicture("discAndBar", DiscAndBar());
+  GameObject& o = SpriteAt("o", {0, 0}, Color::White());
+  o.sprite->image = "discAndBar";
+  o.sprite->pixels = {8, 4};
+  Draw();
+  const uint64_t rasters = drawer->pictures().rasterised();
+  for (float alpha : {0.75f, 0.5f, 0.25f}) {
+    SCOPED_TRACE(alpha);
+    o.sprite->color.a = alpha;
+    Draw();
+    auto blend = [&](Uint8 top, Uint8 under) {
+      return static_cast<Uint8>(std::lround(top * alpha + under * (1.0f - alpha)));
+    };
+    EXPECT_TRUE(Near(AtWorld({-0.5f, 0.0f}),
+                     {blend(255, kBackground.r), blend(0, kBackground.g), blend(0, kBackground.b), 255}));
+    EXPECT_TRUE(Near(AtWorld({0.5f, 0.0f}),
+                     {blend(0, kBackground.r), blend(0, kBackground.g), blend(255, kBackground.b), 255}));
+  }
+  EXPECT_EQ(drawer->pictures().rasterised(), rasters) << "a fade scales the alpha of the raster it has";
+}
+
 TEST_F(PictureDrawTest, APictureIsRasterisedOncePerSizeAndKeptWhileUsed) {
   Draw();
   PictureCache cache(canvas->renderer(), false, 2);
