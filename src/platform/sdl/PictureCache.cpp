@@ -73,8 +73,7 @@ int PictureCache::Rung(float pixels) {
 PictureCache::PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepFrames)
     : renderer_(&renderer), turnsTextures_(turnsTextures), keepFrames_(std::max(keepFrames, 1)) {}
 
-PictureCache::Raster PictureCache::Rasterise(const Picture& picture, int w, int h, Vec2 pivot, int step,
-                                             const uint8_t (&rgb)[3]) {
+PictureCache::Raster PictureCache::Rasterise(const Picture& picture, int w, int h, Vec2 pivot, int step) {
   Raster raster;
   const float bakedTurn = static_cast<float>(step) * 360.0f / kTurnSteps;
   PicturePlacement at;
@@ -86,9 +85,7 @@ PictureCache::Raster PictureCache::Rasterise(const Picture& picture, int w, int 
     raster.pivotAt = {pivot.x * static_cast<float>(w), (1.0f - pivot.y) * static_cast<float>(h)};
   }
   raster.pixels.resize(static_cast<size_t>(at.width) * static_cast<size_t>(at.height));
-  raster.opaque = RasterisePicture(picture, at, raster.pixels,
-                                   {static_cast<float>(rgb[0]) / 255.0f, static_cast<float>(rgb[1]) / 255.0f,
-                                    static_cast<float>(rgb[2]) / 255.0f, 1.0f});
+  raster.opaque = RasterisePicture(picture, at, raster.pixels);
   ++rasterised_;
   // Clear margins cost a software blit as much as what shows (a turned square's corners most):
   // the texture keeps only the block that holds something.
@@ -98,11 +95,14 @@ PictureCache::Raster PictureCache::Rasterise(const Picture& picture, int w, int 
   return raster;
 }
 
-PictureCache::Raster PictureCache::Faded(const Raster& full, uint8_t alpha) {
-  Raster faded = full;
-  faded.opaque = false;
-  for (uint32_t& px : faded.pixels) px = (((px >> 24) * alpha + 127) / 255) << 24 | (px & 0xffffffu);
-  return faded;
+PictureCache::Raster PictureCache::Tinted(const Raster& white, const uint8_t (&argb)[4]) {
+  Raster tinted = white;
+  tinted.opaque = white.opaque && argb[0] == 255;
+  auto scale = [](uint32_t v, uint32_t by) { return (v * by + 127) / 255; };
+  for (uint32_t& px : tinted.pixels)
+    px = scale(px >> 24, argb[0]) << 24 | scale(px >> 16 & 0xffu, argb[1]) << 16 |
+         scale(px >> 8 & 0xffu, argb[2]) << 8 | scale(px & 0xffu, argb[3]);
+  return tinted;
 }
 
 PictureCache::Entries::iterator PictureCache::Store(const Key& key, const Raster& raster, int w, int h) {
@@ -150,20 +150,19 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
   }
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    // A fade (on the software renderer, whose opacity is baked in) shares its shapes' raster
-    // with the picture at full opacity: only the alpha is scaled, off by a rounding at most.
-    Key whole = key;
-    whole.argb |= 0xff000000u;
-    auto kept = rasters_.find(whole);
+    // Every colour and fade of a picture shares the raster of its shapes in white at full
+    // opacity: a tint only scales its channels, off by a rounding at most.
+    Key white = key;
+    white.argb = 0xffffffffu;
+    auto kept = rasters_.find(white);
     Raster own;
     if (kept == rasters_.end()) {
-      own = Rasterise(picture, w, h, pivot, step, {r, g, b});
-      if (!turnsTextures_ && own.pixels.size() <= kKeptPixels)
-        kept = rasters_.emplace(whole, std::move(own)).first;
+      own = Rasterise(picture, w, h, pivot, step);
+      if (own.pixels.size() <= kKeptPixels) kept = rasters_.emplace(white, std::move(own)).first;
     }
     const Raster& full = kept == rasters_.end() ? own : kept->second;
     if (kept != rasters_.end()) kept->second.lastUsed = frame_;
-    it = a == 255 ? Store(key, full, w, h) : Store(key, Faded(full, a), w, h);
+    it = key.argb == white.argb ? Store(key, full, w, h) : Store(key, Tinted(full, {a, r, g, b}), w, h);
     if (it == entries_.end()) return nullptr;
   }
   it->second.lastUsed = frame_;

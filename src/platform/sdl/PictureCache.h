@@ -84,7 +84,7 @@ class PictureCache {
     size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
   uint32_t NameNumber(std::string_view name);
-  // A picture's pixels at full opacity, trimmed to what shows.
+  // A picture's pixels in white at full opacity, trimmed to what shows.
   struct Raster {
     std::vector<uint32_t> pixels;
     int width = 0;
@@ -93,10 +93,10 @@ class PictureCache {
     bool opaque = false;
     uint64_t lastUsed = 0;
   };
-  // Rasters kept for their fades: effects' sizes, not a whole field.
+  // Rasters kept for their colours and fades: effects' sizes, not a whole field.
   static constexpr size_t kKeptPixels = 256 * 256;
-  Raster Rasterise(const Picture& picture, int w, int h, Vec2 pivot, int step, const uint8_t (&rgb)[3]);
-  static Raster Faded(const Raster& full, uint8_t alpha);
+  Raster Rasterise(const Picture& picture, int w, int h, Vec2 pivot, int step);
+  static Raster Tinted(const Raster& white, const uint8_t (&argb)[4]);
   using Entries = std::unordered_map<Key, Entry, KeyHash>;
   Entries::iterator Store(const Key& key, const Raster& raster, int w, int h);
   SDL_Renderer* renderer_;
