@@ -6,7 +6,8 @@
 // The last line of output is `draw_ms=<median>`: the median time of a drawn frame over the
 // repetitions, in milliseconds (the goal is at most 6, so such a phone still holds 60 frames a
 // second). Each repetition's line also shows `compose_ms`: the part of a frame spent composing its
-// draw list (the overlay, the items' order, new rasters) before the renderer runs it.
+// draw list (the overlay, the items' order, new rasters) before the renderer runs it, and
+// `rasters`: the pictures rasterised a frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -60,6 +61,9 @@ void Draw(benchmark::State& state) {
   // rather than running it on the renderer.
   state.counters["compose_ms"] =
       benchmark::Counter(composeSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+  // Pictures rasterised a frame, the first frame's included.
+  state.counters["rasters"] = benchmark::Counter(static_cast<double>(drawer.pictures().rasterised()),
+                                                 benchmark::Counter::kAvgIterations);
   state.counters["enemies"] = world.Count("Enemy") + world.Count("AirEnemy");
   state.counters["towers"] = world.Count("Tower");
   state.counters["bullets"] = world.Count("Bullet");

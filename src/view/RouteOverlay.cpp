@@ -1,8 +1,8 @@
 #include "view/RouteOverlay.h"
 
 #include <cmath>
-#include <set>
 #include <tuple>
+#include <unordered_set>
 
 #include "enemies/EnemyController.h"
 #include "game/GameController.h"
@@ -15,7 +15,11 @@ namespace {
 // A step between two neighbouring grid cells, in walking order.
 struct Step {
   int ax, ay, bx, by;
-  friend auto operator<=>(const Step&, const Step&) = default;
+  // The four cells' coordinates, 16 bits each: a map is far smaller than that.
+  uint64_t Packed() const {
+    auto bits = [](int v) { return static_cast<uint64_t>(static_cast<uint16_t>(v)); };
+    return bits(ax) << 48 | bits(ay) << 32 | bits(bx) << 16 | bits(by);
+  }
 };
 
 int Cell(float v) {
@@ -54,7 +58,7 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
   const bool building = !game->Markers().empty();
 
   std::vector<Step> steps;
-  std::set<Step> seen;
+  std::unordered_set<uint64_t> seen;
   const LayerMask solid = SolidLayers();
   const uint64_t changes = solid ? scene_->physics().ChangeCount(solid) : 0;
   if (changes != cellsAt_ || solid != cellsMask_) {
@@ -77,7 +81,7 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
     for (Vec2 b : cells) {
       const Step s{Cell(a.x), Cell(a.y), Cell(b.x), Cell(b.y)};
       if (blocked(s.bx, s.by)) return;
-      if ((s.ax != s.bx || s.ay != s.by) && seen.insert(s).second) steps.push_back(s);
+      if ((s.ax != s.bx || s.ay != s.by) && seen.insert(s.Packed()).second) steps.push_back(s);
       a = b;
     }
   };

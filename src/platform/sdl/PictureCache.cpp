@@ -173,7 +173,14 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
 }
 
 void PictureCache::EndFrame() {
+  // A sweep walks every entry: done every eighth of the keeping time, entries outlive it by
+  // that much at most.
   const uint64_t keep = static_cast<uint64_t>(keepFrames_);
+  if (++sinceSweep_ < std::max<uint64_t>(keep / 8, 1)) {
+    ++frame_;
+    return;
+  }
+  sinceSweep_ = 0;
   std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed >= keep; });
   std::erase_if(rasters_, [&](const auto& kv) { return frame_ - kv.second.lastUsed >= keep; });
   ++frame_;

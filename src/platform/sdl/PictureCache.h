@@ -103,6 +103,7 @@ class PictureCache {
   bool turnsTextures_;
   int keepFrames_;
   uint64_t frame_ = 0;
+  uint64_t sinceSweep_ = 0;
   uint64_t rasterised_ = 0;
   uint64_t serial_ = 0;
   std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> names_;
