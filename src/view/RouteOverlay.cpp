@@ -76,13 +76,16 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
     return it->second;
   };
   // A route is cut where it meets a solid cell: what lies beyond is no longer the way.
-  auto add = [&](const std::vector<Vec2>& cells, Vec2 from) {
-    Vec2 a = from;
-    for (Vec2 b : cells) {
-      const Step s{Cell(a.x), Cell(a.y), Cell(b.x), Cell(b.y)};
+  // Walks from `from` to cell(0), cell(1) ... cell(count - 1).
+  auto add = [&](Vec2 from, size_t count, auto cell) {
+    int ax = Cell(from.x), ay = Cell(from.y);
+    for (size_t i = 0; i < count; ++i) {
+      const Vec2 b = cell(i);
+      const Step s{ax, ay, Cell(b.x), Cell(b.y)};
       if (blocked(s.bx, s.by)) return;
       if ((s.ax != s.bx || s.ay != s.by) && seen.insert(s.Packed()).second) steps.push_back(s);
-      a = b;
+      ax = s.bx;
+      ay = s.by;
     }
   };
 
@@ -100,7 +103,7 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
       searchedMask_ = solid;
       searched_ = true;
     }
-    if (!spawnRoute_.empty()) add(spawnRoute_, spawn->Position().xy());
+    add(spawn->Position().xy(), spawnRoute_.size(), [&](size_t i) { return spawnRoute_[i]; });
   }
 
   // What every ground enemy still has to walk: its way points from the one it heads for down to
@@ -112,9 +115,10 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
     const std::vector<Vec2>& points = e->WayPoints();
     const int current = e->CurrentPoint();
     if (points.empty() || current < 0 || current >= static_cast<int>(points.size())) continue;
-    std::vector<Vec2> cells;
-    for (int i = current; i >= 0; --i) cells.push_back(points[static_cast<size_t>(i)] - e->deviationVector);
-    add(std::vector<Vec2>(cells.begin() + 1, cells.end()), cells.front());
+    // From the way point it heads for down to the first, the target.
+    const size_t from = static_cast<size_t>(current);
+    add(points[from] - e->deviationVector, from,
+        [&](size_t i) { return points[from - 1 - i] - e->deviationVector; });
   }
 
   const float offset = std::fmod(scene_->time().Time() * kDotSpeed, kSpacing);
