@@ -178,6 +178,27 @@ bool RasterisePicture(const Picture& picture, const PicturePlacement& at, std::s
         if (layer.line > 0.0f) d = std::abs(d) - layer.line * 0.5f;
         if (d - tileReach >= 0.5f * pass.edge + slack) continue;
         const float cover = d + tileReach <= -0.5f * pass.edge - slack ? 1.0f : -1.0f;
+        if (cover > 0.0f && !turned && !(layer.shaded && layer.radial)) {
+          // Wholly covered and unturned: a row's colour is one (a vertical gradient's too), so
+          // the row is a plain blend.
+          for (int y = ty; y < ey; ++y) {
+            float* row = band + static_cast<size_t>(y - bandTop) * static_cast<size_t>(w) * 4;
+            const Color col = layer.shaded
+                                  ? Mix(layer.color, layer.shade,
+                                        std::clamp((pass.top - point(tx, y).y) / pass.span, 0.0f, 1.0f))
+                                  : layer.color;
+            const float a = col.a * cover;
+            const float keep = 1.0f - a;
+            for (float* px = row + static_cast<size_t>(tx) * 4; px < row + static_cast<size_t>(ex) * 4;
+                 px += 4) {
+              px[0] = col.r * a + px[0] * keep;
+              px[1] = col.g * a + px[1] * keep;
+              px[2] = col.b * a + px[2] * keep;
+              px[3] = a + px[3] * keep;
+            }
+          }
+          continue;
+        }
         for (int y = ty; y < ey; ++y) {
           float* row = band + static_cast<size_t>(y - bandTop) * static_cast<size_t>(w) * 4;
           for (int x = tx; x < ex; ++x) paint(pass, x, y, row, cover);
