@@ -4,6 +4,7 @@
 
 #include "platform/Picture.h"
 #include "platform/PictureRaster.h"
+#include "platform/sdl/Overlay.h"
 #include "platform/sdl/PictureCache.h"
 #include "sdl/DrawFixture.h"
 
@@ -95,6 +96,27 @@ TEST_F(PictureDrawTest, AFadingPictureKeepsItsShapesRasterAndBlendsByItsOpacity)
                      {blend(0, kBackground.r), blend(0, kBackground.g), blend(255, kBackground.b), 255}));
   }
   EXPECT_EQ(drawer->pictures().rasterised(), rasters) << "a fade scales the alpha of the raster it has";
+}
+
+TEST_F(PictureDrawTest, AGrowingOverlayPictureReusesAFewRastersAtNearlyItsSize) {
+  Picture disc;
+  disc.Add(Circle({0.5f, 0.5f}, 0.5f, Color::Red()));
+  scene.SetPicture("disc", disc);
+  Draw();
+  Overlay overlay;
+  overlay.pictures.push_back({"disc", {0, 0}, {1, 1}, 0.0f, Color::White(), "Default", 0, true});
+  const uint64_t before = drawer->pictures().rasterised();
+  // 96 to 104 pixels across, one pixel a frame: three rungs of the ladder.
+  for (int i = 0; i <= 8; ++i) {
+    const float size = (96.0f + static_cast<float>(i)) / 96.0f;
+    SCOPED_TRACE(size);
+    overlay.pictures[0].size = {size, size};
+    drawer->Draw(scene, overlay);
+    // Its edge within a few percent of where it would be.
+    EXPECT_TRUE(Near(AtWorld({size * 0.47f, 0.0f}), kRed));
+    EXPECT_TRUE(Near(AtWorld({size * 0.53f, 0.0f}), kBackground));
+  }
+  EXPECT_LE(drawer->pictures().rasterised() - before, 3u);
 }
 
 TEST_F(PictureDrawTest, APictureIsRasterisedOncePerSizeAndKeptWhileUsed) {

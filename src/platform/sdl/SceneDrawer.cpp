@@ -385,9 +385,13 @@ void SceneDrawer::DrawOverlayPicture(const WorldView& view, const OverlayPicture
   if (p.color.a <= 0.0f) return;
   const Picture* picture = view.scene.FindPicture(p.picture);
   if (!picture) return;
-  const float w = p.size.x * view.pixelsPerUnit;
-  const float h = p.size.y * view.pixelsPerUnit;
+  float w = p.size.x * view.pixelsPerUnit;
+  float h = p.size.y * view.pixelsPerUnit;
   if (w < 0.5f || h < 0.5f) return;
+  if (p.grows) {
+    w = static_cast<float>(PictureCache::Rung(w));
+    h = static_cast<float>(PictureCache::Rung(h));
+  }
   CopyPicture(*picture, p.picture, view.ToOutput(p.at), w, h, {0.5f, 0.5f}, p.turn, p.color);
 }
 
