@@ -234,7 +234,7 @@ bool RasterisePicture(const Picture& picture, const PicturePlacement& at, std::s
         continue;
       }
       const float a = px[3] * tint.a;
-      const float inv = 1.0f / px[3];
+      const float inv = px[3] == 1.0f ? 1.0f : 1.0f / px[3];
       const uint32_t alpha = byte(a);
       if (alpha != 255) opaque = false;
       out[first + i] = alpha << 24 | byte(px[0] * inv * tint.r) << 16 | byte(px[1] * inv * tint.g) << 8 |
