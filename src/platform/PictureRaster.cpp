@@ -178,9 +178,9 @@ bool RasterisePicture(const Picture& picture, const PicturePlacement& at, std::s
         if (layer.line > 0.0f) d = std::abs(d) - layer.line * 0.5f;
         if (d - tileReach >= 0.5f * pass.edge + slack) continue;
         const float cover = d + tileReach <= -0.5f * pass.edge - slack ? 1.0f : -1.0f;
-        if (cover > 0.0f && !turned && !(layer.shaded && layer.radial)) {
-          // Wholly covered and unturned: a row's colour is one (a vertical gradient's too), so
-          // the row is a plain blend.
+        if (cover > 0.0f && (!layer.shaded || (!turned && !layer.radial))) {
+          // Wholly covered in one colour, or unturned in a vertical gradient: a row's colour is
+          // one, so the row is a plain blend.
           for (int y = ty; y < ey; ++y) {
             float* row = band + static_cast<size_t>(y - bandTop) * static_cast<size_t>(w) * 4;
             const Color col = layer.shaded
