@@ -76,7 +76,7 @@ PictureCache::PictureCache(SDL_Renderer& renderer, bool turnsTextures, int keepF
 PictureCache::Raster PictureCache::Rasterise(const Picture& picture, int w, int h, Vec2 pivot, int step) {
   Raster raster;
   const float bakedTurn = static_cast<float>(step) * 360.0f / kTurnSteps;
-  PicturePlacement at;
+  PicturePlacement& at = raster.at;
   if (bakedTurn != 0.0f) {
     at = TurnedPicture(picture, static_cast<float>(w), static_cast<float>(h), pivot, bakedTurn,
                        raster.pivotAt);
@@ -90,8 +90,6 @@ PictureCache::Raster PictureCache::Rasterise(const Picture& picture, int w, int 
   // Clear margins cost a software blit as much as what shows (a turned square's corners most):
   // the texture keeps only the block that holds something.
   if (!raster.opaque) Trim(raster.pixels, at.width, at.height, raster.pivotAt);
-  raster.width = at.width;
-  raster.height = at.height;
   return raster;
 }
 
@@ -103,26 +101,6 @@ PictureCache::Raster PictureCache::Tinted(const Raster& white, const uint8_t (&a
     px = scale(px >> 24, argb[0]) << 24 | scale(px >> 16 & 0xffu, argb[1]) << 16 |
          scale(px >> 8 & 0xffu, argb[2]) << 8 | scale(px & 0xffu, argb[3]);
   return tinted;
-}
-
-PictureCache::Entries::iterator PictureCache::Store(const Key& key, const Raster& raster, int w, int h) {
-  Entry entry;
-  entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                        raster.width, raster.height));
-  if (!entry.texture) return entries_.end();
-  SDL_UpdateTexture(entry.texture.get(), nullptr, raster.pixels.data(), raster.width * 4);
-  // An opaque picture (a ground) is copied, not blended: on the software renderer a plain copy.
-  SDL_SetTextureBlendMode(entry.texture.get(), raster.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
-  entry.shown = {entry.texture.get(),
-                 ++serial_,
-                 raster.width,
-                 raster.height,
-                 raster.pivotAt,
-                 0.0,
-                 {static_cast<float>(w), static_cast<float>(h)},
-                 !turnsTextures_};
-  return entries_.emplace(key, std::move(entry)).first;
 }
 
 const PictureCache::Texture* PictureCache::Get(std::string_view name, const Picture& picture, float width,
@@ -162,8 +140,30 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
     }
     const Raster& full = kept == rasters_.end() ? own : kept->second;
     if (kept != rasters_.end()) kept->second.lastUsed = frame_;
-    it = key.argb == white.argb ? Store(key, full, w, h) : Store(key, Tinted(full, {a, r, g, b}), w, h);
-    if (it == entries_.end()) return nullptr;
+    Raster tinted;
+    if (key.argb != white.argb) tinted = Tinted(full, {a, r, g, b});
+    const Raster& made = key.argb == white.argb ? full : tinted;
+    const std::vector<uint32_t>& pixels = made.pixels;
+    const PicturePlacement& at = made.at;
+    const Vec2 pivotAt = made.pivotAt;
+    const bool opaque = made.opaque;
+    Entry entry;
+    entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                          at.width, at.height));
+    if (!entry.texture) return nullptr;
+    SDL_UpdateTexture(entry.texture.get(), nullptr, pixels.data(), at.width * 4);
+    // An opaque picture (a ground) is copied, not blended: on the software renderer a plain copy.
+    SDL_SetTextureBlendMode(entry.texture.get(), opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+    entry.shown = {entry.texture.get(),
+                   ++serial_,
+                   at.width,
+                   at.height,
+                   pivotAt,
+                   0.0,
+                   {static_cast<float>(w), static_cast<float>(h)},
+                   !turnsTextures_};
+    it = entries_.emplace(std::move(key), std::move(entry)).first;
   }
   it->second.lastUsed = frame_;
   Texture& t = it->second.shown;

@@ -18,6 +18,7 @@
 
 #include "platform/Math.h"
 #include "platform/Picture.h"
+#include "platform/PictureRaster.h"
 #include "platform/sdl/SdlHandles.h"
 
 namespace holdline {
@@ -87,8 +88,7 @@ class PictureCache {
   // A picture's pixels in white at full opacity, trimmed to what shows.
   struct Raster {
     std::vector<uint32_t> pixels;
-    int width = 0;
-    int height = 0;
+    PicturePlacement at;  // its size as trimmed
     Vec2 pivotAt;
     bool opaque = false;
     uint64_t lastUsed = 0;
@@ -97,8 +97,6 @@ class PictureCache {
   static constexpr size_t kKeptPixels = 256 * 256;
   Raster Rasterise(const Picture& picture, int w, int h, Vec2 pivot, int step);
   static Raster Tinted(const Raster& white, const uint8_t (&argb)[4]);
-  using Entries = std::unordered_map<Key, Entry, KeyHash>;
-  Entries::iterator Store(const Key& key, const Raster& raster, int w, int h);
   SDL_Renderer* renderer_;
   bool turnsTextures_;
   int keepFrames_;
@@ -107,7 +105,7 @@ class PictureCache {
   uint64_t rasterised_ = 0;
   uint64_t serial_ = 0;
   std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> names_;
-  Entries entries_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
   std::unordered_map<Key, Raster, KeyHash> rasters_;
 };
 
