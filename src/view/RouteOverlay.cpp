@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <tuple>
-#include <unordered_set>
 
 #include "enemies/EnemyController.h"
 #include "game/GameController.h"
@@ -58,22 +57,24 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
   const bool building = !game->Markers().empty();
 
   std::vector<Step> steps;
-  std::unordered_set<uint64_t> seen;
+  seen_.Clear();
   const LayerMask solid = SolidLayers();
   const uint64_t changes = solid ? scene_->physics().ChangeCount(solid) : 0;
   if (changes != cellsAt_ || solid != cellsMask_) {
-    solidCells_.clear();
+    askedCells_.Clear();
+    solidCells_.Clear();
     cellsAt_ = changes;
     cellsMask_ = solid;
   }
   auto blocked = [&](int x, int y) {
     if (!solid) return false;
-    const uint64_t cell = static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32 | static_cast<uint32_t>(y);
-    auto [it, fresh] = solidCells_.try_emplace(cell, false);
-    if (fresh)
-      it->second =
-          !scene_->physics().QueryPoint({static_cast<float>(x), static_cast<float>(y)}, solid).empty();
-    return it->second;
+    // 16 bits a coordinate as in a step, and a bit above them so that no cell is 0.
+    const uint64_t cell = 1ull << 32 | static_cast<uint64_t>(static_cast<uint16_t>(x)) << 16 |
+                          static_cast<uint64_t>(static_cast<uint16_t>(y));
+    if (askedCells_.Insert(cell) &&
+        !scene_->physics().QueryPoint({static_cast<float>(x), static_cast<float>(y)}, solid).empty())
+      solidCells_.Insert(cell);
+    return solidCells_.Contains(cell);
   };
   // A route is cut where it meets a solid cell: what lies beyond is no longer the way.
   // Walks from `from` to cell(0), cell(1) ... cell(count - 1).
@@ -83,7 +84,7 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
       const Vec2 b = cell(i);
       const Step s{ax, ay, Cell(b.x), Cell(b.y)};
       if (blocked(s.bx, s.by)) return;
-      if ((s.ax != s.bx || s.ay != s.by) && seen.insert(s.Packed()).second) steps.push_back(s);
+      if ((s.ax != s.bx || s.ay != s.by) && seen_.Insert(s.Packed())) steps.push_back(s);
       ax = s.bx;
       ay = s.by;
     }

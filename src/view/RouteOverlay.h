@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "pathfinding/PathFinder.h"
 #include "platform/Log.h"
 #include "platform/sdl/OverlayPath.h"
+#include "view/NumberSet.h"
 
 namespace holdline {
 
@@ -41,12 +41,14 @@ class RouteOverlay {
   Log quiet_;  // the overlay's searches are not the game's: their log lines stay here
   PathFinder finder_;
   std::vector<Vec2> spawnRoute_;
+  NumberSet seen_;           // this frame's steps
   uint64_t searchedAt_ = 0;  // solid layers' change count at the last search
   LayerMask searchedMask_ = 0;
   bool searched_ = false;
   // Whether a cell is solid, as last asked of the physics, while its solid layers stand as they
   // were (the change count): hundreds of enemies' ways cross the same cells every frame.
-  std::unordered_map<uint64_t, bool> solidCells_;
+  NumberSet askedCells_;
+  NumberSet solidCells_;
   uint64_t cellsAt_ = 0;
   LayerMask cellsMask_ = 0;
 };
