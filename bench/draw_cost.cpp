@@ -7,7 +7,7 @@
 // repetitions, in milliseconds (the goal is at most 6, so such a phone still holds 60 frames a
 // second). Each repetition's line also shows `compose_ms`: the part of a frame spent composing its
 // draw list (the overlay, the items' order, new rasters) before the renderer runs it, and
-// `render_ms`: the renderer running it.
+// `render_ms`: the renderer running it; `rasters`: the pictures rasterised a frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -64,6 +64,9 @@ void Draw(benchmark::State& state) {
       benchmark::Counter(composeSeconds * 1000.0, benchmark::Counter::kAvgIterations);
   state.counters["render_ms"] =
       benchmark::Counter(renderSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+  // Pictures rasterised a frame, the first frame's included.
+  state.counters["rasters"] = benchmark::Counter(static_cast<double>(drawer.pictures().rasterised()),
+                                                 benchmark::Counter::kAvgIterations);
   state.counters["enemies"] = world.Count("Enemy") + world.Count("AirEnemy");
   state.counters["towers"] = world.Count("Tower");
   state.counters["bullets"] = world.Count("Bullet");

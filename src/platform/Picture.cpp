@@ -104,7 +104,12 @@ float ShapeDistance(const PictureLayer& l, Vec2 p) {
       const Vec2 q = l.turn == 0.0f ? p - l.centre : Turned(p - l.centre, -l.turn);
       const float dx = std::abs(q.x) - l.half.x + l.radius;
       const float dy = std::abs(q.y) - l.half.y + l.radius;
-      return std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) - l.radius;
+      // Beside an edge (not off a corner) the distance out is one of the two: what hypot gives
+      // exactly, without its cost.
+      const float ox = std::max(dx, 0.0f);
+      const float oy = std::max(dy, 0.0f);
+      const float out = ox == 0.0f ? oy : oy == 0.0f ? ox : std::hypot(ox, oy);
+      return out + std::min(std::max(dx, dy), 0.0f) - l.radius;
     }
     case PictureLayer::Shape::kPolygon:
       return PolygonDistance(l.points, p);

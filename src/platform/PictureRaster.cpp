@@ -10,6 +10,10 @@ namespace holdline {
 namespace {
 
 constexpr float kDegToRad = 3.14159265f / 180.0f;
+// Pixels a side of the blocks whose distance is looked at once (see RasterisePicture).
+constexpr int kTile = 8;
+// Rows of the bands a large picture is painted in, a whole number of tiles.
+constexpr int kBandRows = 64;
 
 Vec2 Turned(Vec2 v, float c, float s) {
   return {v.x * c - v.y * s, v.x * s + v.y * c};
@@ -66,7 +70,6 @@ bool RasterisePicture(const Picture& picture, const PicturePlacement& at, std::s
   const int w = at.width;
   const int h = at.height;
   if (w <= 0 || h <= 0 || out.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return false;
-  std::vector<float> acc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0.0f);
   const float ux = at.unitsPerPixel;
   const float uy = at.unitsPerPixelY;
   const float pixel = std::min(ux, uy);
@@ -79,6 +82,17 @@ bool RasterisePicture(const Picture& picture, const PicturePlacement& at, std::s
                      at.origin.y - (static_cast<float>(y) + 0.5f) * uy};
     return turned ? at.pivot + Turned(shown - at.pivot, c, -s) : shown;
   };
+
+  // What each layer needs to be painted, worked out once.
+  struct Pass {
+    const PictureLayer* layer;
+    int ix0, ix1, iy0, iy1;  // its box in pixels of the block
+    float edge;
+    Vec2 middle;  // gradient: a radial one from the middle to `reach`, a vertical one from `top` over `span`
+    float reach, top, span;
+  };
+  std::vector<Pass> passes;
+  passes.reserve(picture.layers.size());
   for (const PictureLayer& layer : picture.layers) {
     Vec2 low;
     Vec2 high;
@@ -94,14 +108,17 @@ bool RasterisePicture(const Picture& picture, const PicturePlacement& at, std::s
       y0 = std::min(y0, py);
       y1 = std::max(y1, py);
     }
-    const int ix0 = std::max(static_cast<int>(std::floor(x0)) - 1, 0);
-    const int ix1 = std::min(static_cast<int>(std::ceil(x1)) + 1, w);
-    const int iy0 = std::max(static_cast<int>(std::floor(y0)) - 1, 0);
-    const int iy1 = std::min(static_cast<int>(std::ceil(y1)) + 1, h);
-    if (ix0 >= ix1 || iy0 >= iy1) continue;
-    const float edge = std::max(pixel, layer.soft);
-    // Gradient extent: a radial one from the centre to the shape's reach, a vertical one over
-    // the shape's own height.
+    Pass pass{&layer,
+              std::max(static_cast<int>(std::floor(x0)) - 1, 0),
+              std::min(static_cast<int>(std::ceil(x1)) + 1, w),
+              std::max(static_cast<int>(std::floor(y0)) - 1, 0),
+              std::min(static_cast<int>(std::ceil(y1)) + 1, h),
+              std::max(pixel, layer.soft),
+              {},
+              0.0f,
+              0.0f,
+              0.0f};
+    if (pass.ix0 >= pass.ix1 || pass.iy0 >= pass.iy1) continue;
     Vec2 shapeLow;
     Vec2 shapeHigh;
     PictureLayer bare = layer;
@@ -110,46 +127,119 @@ bool RasterisePicture(const Picture& picture, const PicturePlacement& at, std::s
     ShapeBounds(bare, shapeLow, shapeHigh);
     // A polygon from Polygon() has no centre of its own: its box's middle stands in.
     const bool centred = layer.shape != PictureLayer::Shape::kPolygon || !(layer.centre == Vec2{});
-    const Vec2 middle = centred ? layer.centre : (shapeLow + shapeHigh) * 0.5f;
-    const float reach = layer.shape == PictureLayer::Shape::kCircle
-                            ? layer.radius
-                            : std::max((shapeHigh - shapeLow).Magnitude() * 0.5f, 1e-6f);
-    const float top = shapeHigh.y;
-    const float span = std::max(shapeHigh.y - shapeLow.y, 1e-6f);
-    for (int y = iy0; y < iy1; ++y) {
-      float* row = acc.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-      for (int x = ix0; x < ix1; ++x) {
-        const Vec2 p = point(x, y);
-        float d = ShapeDistance(layer, p);
-        if (layer.line > 0.0f) d = std::abs(d) - layer.line * 0.5f;
-        const float cover = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
-        if (cover <= 0.0f) continue;
-        Color col = layer.color;
-        if (layer.shaded) {
-          const float t = layer.radial ? std::min((p - middle).Magnitude() / reach, 1.0f)
-                                       : std::clamp((top - p.y) / span, 0.0f, 1.0f);
-          col = Mix(layer.color, layer.shade, t);
-        }
-        const float a = col.a * cover;
-        float* px = row + static_cast<size_t>(x) * 4;
-        const float keep = 1.0f - a;
-        px[0] = col.r * a + px[0] * keep;
-        px[1] = col.g * a + px[1] * keep;
-        px[2] = col.b * a + px[2] * keep;
-        px[3] = a + px[3] * keep;
-      }
-    }
+    pass.middle = centred ? layer.centre : (shapeLow + shapeHigh) * 0.5f;
+    pass.reach = layer.shape == PictureLayer::Shape::kCircle
+                     ? layer.radius
+                     : std::max((shapeHigh - shapeLow).Magnitude() * 0.5f, 1e-6f);
+    pass.top = shapeHigh.y;
+    pass.span = std::max(shapeHigh.y - shapeLow.y, 1e-6f);
+    passes.push_back(pass);
   }
+
+  // Paints pixel (x, y) of `row` with the pass's layer at `cover`, or with the cover its distance
+  // gives when `cover` < 0.
+  auto paint = [&](const Pass& pass, int x, int y, float* row, float cover) {
+    const PictureLayer& layer = *pass.layer;
+    const Vec2 p = point(x, y);
+    if (cover < 0.0f) {
+      float d = ShapeDistance(layer, p);
+      if (layer.line > 0.0f) d = std::abs(d) - layer.line * 0.5f;
+      cover = std::clamp(0.5f - d / pass.edge, 0.0f, 1.0f);
+      if (cover <= 0.0f) return;
+    }
+    Color col = layer.color;
+    if (layer.shaded) {
+      const float t = layer.radial ? std::min((p - pass.middle).Magnitude() / pass.reach, 1.0f)
+                                   : std::clamp((pass.top - p.y) / pass.span, 0.0f, 1.0f);
+      col = Mix(layer.color, layer.shade, t);
+    }
+    const float a = col.a * cover;
+    float* px = row + static_cast<size_t>(x) * 4;
+    const float keep = 1.0f - a;
+    px[0] = col.r * a + px[0] * keep;
+    px[1] = col.g * a + px[1] * keep;
+    px[2] = col.b * a + px[2] * keep;
+    px[3] = a + px[3] * keep;
+  };
+  // A shape's distance changes by at most the distance moved, so one distance at a tile's middle
+  // tells when the whole tile lies clear of the edge's fade: wholly outside (skipped) or wholly
+  // inside (covered, no distance per pixel). A small slack keeps rounding on the safe side;
+  // tiles near the edge are done pixel by pixel.
+  const float tileReach = std::hypot(kTile * 0.5f * ux, kTile * 0.5f * uy);
+  auto paintRows = [&](const Pass& pass, int y0, int y1, float* band, int bandTop) {
+    const PictureLayer& layer = *pass.layer;
+    const float slack = 1e-3f * pass.edge + 1e-4f;
+    for (int ty = y0; ty < y1; ty += kTile)
+      for (int tx = pass.ix0; tx < pass.ix1; tx += kTile) {
+        const int ex = std::min(tx + kTile, pass.ix1);
+        const int ey = std::min(ty + kTile, y1);
+        const Vec2 mid = point(tx, ty) + (point(tx + kTile - 1, ty + kTile - 1) - point(tx, ty)) * 0.5f;
+        float d = ShapeDistance(layer, mid);
+        if (layer.line > 0.0f) d = std::abs(d) - layer.line * 0.5f;
+        if (d - tileReach >= 0.5f * pass.edge + slack) continue;
+        const float cover = d + tileReach <= -0.5f * pass.edge - slack ? 1.0f : -1.0f;
+        if (cover > 0.0f && (!layer.shaded || (!turned && !layer.radial))) {
+          // Wholly covered in one colour, or unturned in a vertical gradient: a row's colour is
+          // one, so the row is a plain blend.
+          for (int y = ty; y < ey; ++y) {
+            float* row = band + static_cast<size_t>(y - bandTop) * static_cast<size_t>(w) * 4;
+            const Color col = layer.shaded
+                                  ? Mix(layer.color, layer.shade,
+                                        std::clamp((pass.top - point(tx, y).y) / pass.span, 0.0f, 1.0f))
+                                  : layer.color;
+            const float a = col.a * cover;
+            const float keep = 1.0f - a;
+            for (float* px = row + static_cast<size_t>(tx) * 4; px < row + static_cast<size_t>(ex) * 4;
+                 px += 4) {
+              px[0] = col.r * a + px[0] * keep;
+              px[1] = col.g * a + px[1] * keep;
+              px[2] = col.b * a + px[2] * keep;
+              px[3] = a + px[3] * keep;
+            }
+          }
+          continue;
+        }
+        for (int y = ty; y < ey; ++y) {
+          float* row = band + static_cast<size_t>(y - bandTop) * static_cast<size_t>(w) * 4;
+          for (int x = tx; x < ex; ++x) paint(pass, x, y, row, cover);
+        }
+      }
+  };
+
+  // lround's result without its call: a float's value plus a half is exact in a double, and
+  // truncation rounds it down as the value is never negative.
+  auto byte = [](float v) {
+    return static_cast<uint32_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5);
+  };
+  // A large picture is painted a band of rows at a time, every layer over the band before the
+  // next: the band's colours stay in the processor's cache instead of a whole field's.
+  const int bandRows = std::min(h, kBandRows);
+  std::vector<float> band(static_cast<size_t>(w) * static_cast<size_t>(bandRows) * 4);
   bool opaque = true;
-  auto byte = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-  for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
-    const float* px = acc.data() + i * 4;
-    const float a = px[3] * tint.a;
-    const float inv = px[3] > 0.0f ? 1.0f / px[3] : 0.0f;
-    const uint32_t alpha = byte(a);
-    if (alpha != 255) opaque = false;
-    out[i] = alpha << 24 | byte(px[0] * inv * tint.r) << 16 | byte(px[1] * inv * tint.g) << 8 |
-             byte(px[2] * inv * tint.b);
+  for (int top = 0; top < h; top += bandRows) {
+    const int bottom = std::min(top + bandRows, h);
+    std::fill(band.begin(), band.end(), 0.0f);
+    for (const Pass& pass : passes) {
+      const int y0 = std::max(pass.iy0, top);
+      const int y1 = std::min(pass.iy1, bottom);
+      if (y0 < y1) paintRows(pass, y0, y1, band.data(), top);
+    }
+    const size_t first = static_cast<size_t>(top) * static_cast<size_t>(w);
+    const size_t count = static_cast<size_t>(bottom - top) * static_cast<size_t>(w);
+    for (size_t i = 0; i < count; ++i) {
+      const float* px = band.data() + i * 4;
+      if (px[3] <= 0.0f) {
+        out[first + i] = 0;
+        opaque = false;
+        continue;
+      }
+      const float a = px[3] * tint.a;
+      const float inv = px[3] == 1.0f ? 1.0f : 1.0f / px[3];
+      const uint32_t alpha = byte(a);
+      if (alpha != 255) opaque = false;
+      out[first + i] = alpha << 24 | byte(px[0] * inv * tint.r) << 16 | byte(px[1] * inv * tint.g) << 8 |
+                       byte(px[2] * inv * tint.b);
+    }
   }
   return opaque;
 }

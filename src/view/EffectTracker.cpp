@@ -123,7 +123,7 @@ void EffectTracker::Update(const Scene& scene, Overlay& out) {
     const float size = e.from + (e.to - e.from) * k;
     Color c = e.color;
     c.a *= 1.0f - k * k;
-    out.pictures.push_back({e.picture, e.at, {size, size}, e.turn, c, e.layer, 100});
+    out.pictures.push_back({e.picture, e.at, {size, size}, e.turn, c, e.layer, 100, true});
   }
   if (now < shakeUntil_) {
     const float k = (shakeUntil_ - now) / kShakeSeconds * kShakeUnits;

@@ -1,7 +1,6 @@
 #include "view/RouteOverlay.h"
 
 #include <cmath>
-#include <set>
 #include <tuple>
 
 #include "enemies/EnemyController.h"
@@ -15,7 +14,11 @@ namespace {
 // A step between two neighbouring grid cells, in walking order.
 struct Step {
   int ax, ay, bx, by;
-  friend auto operator<=>(const Step&, const Step&) = default;
+  // The four cells' coordinates, 16 bits each: a map is far smaller than that.
+  uint64_t Packed() const {
+    auto bits = [](int v) { return static_cast<uint64_t>(static_cast<uint16_t>(v)); };
+    return bits(ax) << 48 | bits(ay) << 32 | bits(bx) << 16 | bits(by);
+  }
 };
 
 int Cell(float v) {
@@ -54,20 +57,36 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
   const bool building = !game->Markers().empty();
 
   std::vector<Step> steps;
-  std::set<Step> seen;
+  seen_.Clear();
   const LayerMask solid = SolidLayers();
+  const uint64_t changes = solid ? scene_->physics().ChangeCount(solid) : 0;
+  if (changes != cellsAt_ || solid != cellsMask_) {
+    askedCells_.Clear();
+    solidCells_.Clear();
+    cellsAt_ = changes;
+    cellsMask_ = solid;
+  }
   auto blocked = [&](int x, int y) {
-    return solid &&
-           !scene_->physics().QueryPoint({static_cast<float>(x), static_cast<float>(y)}, solid).empty();
+    if (!solid) return false;
+    // 16 bits a coordinate as in a step, and a bit above them so that no cell is 0.
+    const uint64_t cell = 1ull << 32 | static_cast<uint64_t>(static_cast<uint16_t>(x)) << 16 |
+                          static_cast<uint64_t>(static_cast<uint16_t>(y));
+    if (askedCells_.Insert(cell) &&
+        !scene_->physics().QueryPoint({static_cast<float>(x), static_cast<float>(y)}, solid).empty())
+      solidCells_.Insert(cell);
+    return solidCells_.Contains(cell);
   };
   // A route is cut where it meets a solid cell: what lies beyond is no longer the way.
-  auto add = [&](const std::vector<Vec2>& cells, Vec2 from) {
-    Vec2 a = from;
-    for (Vec2 b : cells) {
-      const Step s{Cell(a.x), Cell(a.y), Cell(b.x), Cell(b.y)};
+  // Walks from `from` to cell(0), cell(1) ... cell(count - 1).
+  auto add = [&](Vec2 from, size_t count, auto cell) {
+    int ax = Cell(from.x), ay = Cell(from.y);
+    for (size_t i = 0; i < count; ++i) {
+      const Vec2 b = cell(i);
+      const Step s{ax, ay, Cell(b.x), Cell(b.y)};
       if (blocked(s.bx, s.by)) return;
-      if ((s.ax != s.bx || s.ay != s.by) && seen.insert(s).second) steps.push_back(s);
-      a = b;
+      if ((s.ax != s.bx || s.ay != s.by) && seen_.Insert(s.Packed())) steps.push_back(s);
+      ax = s.bx;
+      ay = s.by;
     }
   };
 
@@ -85,7 +104,7 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
       searchedMask_ = solid;
       searched_ = true;
     }
-    if (!spawnRoute_.empty()) add(spawnRoute_, spawn->Position().xy());
+    add(spawn->Position().xy(), spawnRoute_.size(), [&](size_t i) { return spawnRoute_[i]; });
   }
 
   // What every ground enemy still has to walk: its way points from the one it heads for down to
@@ -97,9 +116,10 @@ std::vector<OverlayPath> RouteOverlay::Paths() {
     const std::vector<Vec2>& points = e->WayPoints();
     const int current = e->CurrentPoint();
     if (points.empty() || current < 0 || current >= static_cast<int>(points.size())) continue;
-    std::vector<Vec2> cells;
-    for (int i = current; i >= 0; --i) cells.push_back(points[static_cast<size_t>(i)] - e->deviationVector);
-    add(std::vector<Vec2>(cells.begin() + 1, cells.end()), cells.front());
+    // From the way point it heads for down to the first, the target.
+    const size_t from = static_cast<size_t>(current);
+    add(points[from] - e->deviationVector, from,
+        [&](size_t i) { return points[from - 1 - i] - e->deviationVector; });
   }
 
   const float offset = std::fmod(scene_->time().Time() * kDotSpeed, kSpacing);

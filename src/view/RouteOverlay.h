@@ -11,6 +11,7 @@
 #include "pathfinding/PathFinder.h"
 #include "platform/Log.h"
 #include "platform/sdl/OverlayPath.h"
+#include "view/NumberSet.h"
 
 namespace holdline {
 
@@ -40,9 +41,16 @@ class RouteOverlay {
   Log quiet_;  // the overlay's searches are not the game's: their log lines stay here
   PathFinder finder_;
   std::vector<Vec2> spawnRoute_;
+  NumberSet seen_;           // this frame's steps
   uint64_t searchedAt_ = 0;  // solid layers' change count at the last search
   LayerMask searchedMask_ = 0;
   bool searched_ = false;
+  // Whether a cell is solid, as last asked of the physics, while its solid layers stand as they
+  // were (the change count): hundreds of enemies' ways cross the same cells every frame.
+  NumberSet askedCells_;
+  NumberSet solidCells_;
+  uint64_t cellsAt_ = 0;
+  LayerMask cellsMask_ = 0;
 };
 
 }  // namespace holdline

@@ -4,6 +4,7 @@
 
 #include "platform/Picture.h"
 #include "platform/PictureRaster.h"
+#include "platform/sdl/Overlay.h"
 #include "platform/sdl/PictureCache.h"
 #include "sdl/DrawFixture.h"
 
@@ -75,6 +76,49 @@ TEST_F(PictureDrawTest, ASpriteNamingAScenePictureShowsItTintedAndTurned) {
   EXPECT_TRUE(Near(AtWorld({-0.5f, 0.0f}), kBackground));
 }
 
+TEST_F(PictureDrawTest, AFadingPictureKeepsItsShapesRasterAndBlendsByItsOpacity) {
+  scene.SetPicture("discAndBar", DiscAndBar());
+  GameObject& o = SpriteAt("o", {0, 0}, Color::White());
+  o.sprite->image = "discAndBar";
+  o.sprite->pixels = {8, 4};
+  Draw();
+  const uint64_t rasters = drawer->pictures().rasterised();
+  for (float alpha : {0.75f, 0.5f, 0.25f}) {
+    SCOPED_TRACE(alpha);
+    o.sprite->color.a = alpha;
+    Draw();
+    auto blend = [&](Uint8 top, Uint8 under) {
+      return static_cast<Uint8>(std::lround(top * alpha + under * (1.0f - alpha)));
+    };
+    EXPECT_TRUE(Near(AtWorld({-0.5f, 0.0f}),
+                     {blend(255, kBackground.r), blend(0, kBackground.g), blend(0, kBackground.b), 255}));
+    EXPECT_TRUE(Near(AtWorld({0.5f, 0.0f}),
+                     {blend(0, kBackground.r), blend(0, kBackground.g), blend(255, kBackground.b), 255}));
+  }
+  EXPECT_EQ(drawer->pictures().rasterised(), rasters) << "a fade scales the alpha of the raster it has";
+}
+
+TEST_F(PictureDrawTest, AGrowingOverlayPictureReusesAFewRastersAtNearlyItsSize) {
+  Picture disc;
+  disc.Add(Circle({0.5f, 0.5f}, 0.5f, Color::Red()));
+  scene.SetPicture("disc", disc);
+  Draw();
+  Overlay overlay;
+  overlay.pictures.push_back({"disc", {0, 0}, {1, 1}, 0.0f, Color::White(), "Default", 0, true});
+  const uint64_t before = drawer->pictures().rasterised();
+  // 96 to 104 pixels across, one pixel a frame: three rungs of the ladder.
+  for (int i = 0; i <= 8; ++i) {
+    const float size = (96.0f + static_cast<float>(i)) / 96.0f;
+    SCOPED_TRACE(size);
+    overlay.pictures[0].size = {size, size};
+    drawer->Draw(scene, overlay);
+    // Its edge within a few percent of where it would be.
+    EXPECT_TRUE(Near(AtWorld({size * 0.47f, 0.0f}), kRed));
+    EXPECT_TRUE(Near(AtWorld({size * 0.53f, 0.0f}), kBackground));
+  }
+  EXPECT_LE(drawer->pictures().rasterised() - before, 3u);
+}
+
 TEST_F(PictureDrawTest, APictureIsRasterisedOncePerSizeAndKeptWhileUsed) {
   Draw();
   PictureCache cache(canvas->canvas(), false, 2);
@@ -89,6 +133,49 @@ TEST_F(PictureDrawTest, APictureIsRasterisedOncePerSizeAndKeptWhileUsed) {
   // Unused for its keeping time, it goes.
   for (int i = 0; i < 3; ++i) cache.EndFrame();
   EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(PictureDrawTest, RastersAreSharedExactlyByTheSameDrawing) {
+  Draw();
+  const Picture p = DiscAndBar();
+  struct Ask {
+    const char* name;
+    float width, height;
+    Vec2 pivot;
+    float turn;
+    Color tint;
+  };
+  const Ask plain{"p", 40, 20, {0.5f, 0.5f}, 0.0f, Color::White()};
+  // Each differs from the plain one in one thing only (a size by more than a rung of the ladder).
+  const std::vector<Ask> others = {
+      {"q", 40, 20, {0.5f, 0.5f}, 0.0f, Color::White()},
+      {"p", 48, 20, {0.5f, 0.5f}, 0.0f, Color::White()},
+      {"p", 40, 24, {0.5f, 0.5f}, 0.0f, Color::White()},
+      {"p", 40, 20, {0.5f, 0.5f}, 0.0f, Color{1.0f, 0.0f, 0.0f, 1.0f}},
+      {"p", 40, 20, {0.5f, 0.5f}, 90.0f, Color::White()},
+      {"p", 40, 20, {0.5f, 0.5f}, 0.0f, Color{1.0f, 1.0f, 1.0f, 0.5f}},
+  };
+  for (bool turns : {false, true}) {
+    PictureCache cache(canvas->renderer(), turns);
+    auto get = [&](const Ask& a) { return cache.Get(a.name, p, a.width, a.height, a.pivot, a.turn, a.tint); };
+    const PictureCache::Texture* first = get(plain);
+    ASSERT_NE(first, nullptr);
+    const uint64_t serial = first->serial;
+    EXPECT_EQ(get(plain)->serial, serial) << "the same drawing again";
+    for (const Ask& a : others) {
+      const PictureCache::Texture* t = get(a);
+      ASSERT_NE(t, nullptr);
+      // Only the software renderer bakes turns and opacity in; a GPU renderer applies them.
+      const bool applied = turns && (a.turn != 0.0f || a.tint.a != 1.0f);
+      EXPECT_EQ(t->serial == serial, applied) << a.name << " " << a.width << "x" << a.height << " turn "
+                                              << a.turn << " tint " << a.tint.r << "," << a.tint.a;
+    }
+    // On the software renderer a turned raster depends on the pivot it turned about.
+    if (!turns) {
+      const uint64_t turned = get({"p", 40, 20, {0.5f, 0.5f}, 90.0f, Color::White()})->serial;
+      EXPECT_NE(get({"p", 40, 20, {0.25f, 0.5f}, 90.0f, Color::White()})->serial, turned);
+    }
+  }
 }
 
 }  // namespace

@@ -73,6 +73,7 @@ TEST_F(RouteOverlayTest, ATowerJustPlacedOnAnEnemysWayIsNeverUnderItsDots) {
   ASSERT_FALSE(enemies.empty());
   const EnemyController& e = *scene().Get(enemies.front())->Get<EnemyController>();
   Press("Shop:Gun");
+  Steps();  // the overlay has looked at the cells on the way before the tower stands
   // A cell a few steps ahead on the enemy's way, off the spawn route's first stretch.
   bool placed = false;
   Cell cell{};

@@ -1,5 +1,7 @@
 #include "platform/sdl/DrawList.h"
 
+#include <cstring>
+
 namespace holdline {
 namespace {
 
@@ -14,8 +16,18 @@ void DrawList::Clear() {
 }
 
 void DrawList::Mix(const void* data, size_t bytes) {
+  // Eight bytes a step (a command's values are mixed one by one, most in a single step), each
+  // step's high bits folded back down so that every byte reaches every bit.
   const auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < bytes; ++i) hash_ = (hash_ ^ p[i]) * kFnvPrime;
+  while (bytes > 0) {
+    uint64_t word = 0;
+    const size_t n = bytes < sizeof word ? bytes : sizeof word;
+    std::memcpy(&word, p, n);
+    hash_ = (hash_ ^ word) * kFnvPrime;
+    hash_ ^= hash_ >> 32;
+    p += n;
+    bytes -= n;
+  }
 }
 
 void DrawList::Clip(const SDL_Rect* rect) {

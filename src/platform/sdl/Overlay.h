@@ -21,6 +21,9 @@ struct OverlayPicture {
   // Drawn among the world's items as a sprite of this layer and order would be, after them.
   std::string sortingLayer = "Effect";
   int order = 0;
+  // Its size changes from frame to frame (a growing burst): drawn at the nearest size of a ladder
+  // a few percent apart, so the growth reuses a few rasters instead of making one a frame.
+  bool grows = false;
 };
 
 struct Overlay {

@@ -41,6 +41,27 @@ void Trim(std::vector<uint32_t>& pixels, int& width, int& height, Vec2& pivotAt)
 
 }  // namespace
 
+size_t PictureCache::KeyHash::operator()(const Key& k) const {
+  // The fields in three words, each stirred in by a multiply and a shift: cheap, and neighbouring
+  // sizes and turn steps spread over the whole table.
+  uint64_t h = k.name;
+  for (uint64_t v :
+       {static_cast<uint64_t>(static_cast<uint32_t>(k.width)) << 32 | static_cast<uint32_t>(k.height),
+        static_cast<uint64_t>(static_cast<uint32_t>(k.step)) << 32 | k.argb,
+        static_cast<uint64_t>(static_cast<uint32_t>(k.pivotX)) << 32 | static_cast<uint32_t>(k.pivotY)}) {
+    h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
+  }
+  return static_cast<size_t>(h);
+}
+
+uint32_t PictureCache::NameNumber(std::string_view name) {
+  if (auto it = names_.find(name); it != names_.end()) return it->second;
+  const auto number = static_cast<uint32_t>(names_.size());
+  names_.emplace(std::string(name), number);
+  return number;
+}
+
 int PictureCache::Rung(float pixels) {
   constexpr float kExact = 12.0f;
   if (pixels <= kExact) return std::max(static_cast<int>(std::lround(pixels)), 1);
@@ -51,6 +72,36 @@ int PictureCache::Rung(float pixels) {
 
 PictureCache::PictureCache(Canvas& canvas, bool turnsTextures, int keepFrames)
     : canvas_(&canvas), turnsTextures_(turnsTextures), keepFrames_(std::max(keepFrames, 1)) {}
+
+PictureCache::Raster PictureCache::Rasterise(const Picture& picture, int w, int h, Vec2 pivot, int step) {
+  Raster raster;
+  const float bakedTurn = static_cast<float>(step) * 360.0f / kTurnSteps;
+  PicturePlacement& at = raster.at;
+  if (bakedTurn != 0.0f) {
+    at = TurnedPicture(picture, static_cast<float>(w), static_cast<float>(h), pivot, bakedTurn,
+                       raster.pivotAt);
+  } else {
+    at = FitPicture(picture, w, h);
+    raster.pivotAt = {pivot.x * static_cast<float>(w), (1.0f - pivot.y) * static_cast<float>(h)};
+  }
+  raster.pixels.resize(static_cast<size_t>(at.width) * static_cast<size_t>(at.height));
+  raster.opaque = RasterisePicture(picture, at, raster.pixels);
+  ++rasterised_;
+  // Clear margins cost a software blit as much as what shows (a turned square's corners most):
+  // the texture keeps only the block that holds something.
+  if (!raster.opaque) Trim(raster.pixels, at.width, at.height, raster.pivotAt);
+  return raster;
+}
+
+PictureCache::Raster PictureCache::Tinted(const Raster& white, const uint8_t (&argb)[4]) {
+  Raster tinted = white;
+  tinted.opaque = white.opaque && argb[0] == 255;
+  auto scale = [](uint32_t v, uint32_t by) { return (v * by + 127) / 255; };
+  for (uint32_t& px : tinted.pixels)
+    px = scale(px >> 24, argb[0]) << 24 | scale(px >> 16 & 0xffu, argb[1]) << 16 |
+         scale(px >> 8 & 0xffu, argb[2]) << 8 | scale(px & 0xffu, argb[3]);
+  return tinted;
+}
 
 const PictureCache::Texture* PictureCache::Get(std::string_view name, const Picture& picture, float width,
                                                float height, Vec2 pivot, float turn, Color tint, bool exact) {
@@ -69,33 +120,33 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
   // The software renderer works out its blitter again whenever a texture's alpha changes: there
   // the opacity, in sixteenths, is baked in too, and a texture is always copied as it is.
   const uint8_t a = turnsTextures_ ? 255 : Byte(std::round(std::clamp(tint.a, 0.0f, 1.0f) * 16.0f) / 16.0f);
-  std::string key(name);
-  key += '\0';
-  key += std::to_string(w) + "x" + std::to_string(h) + "@" + std::to_string(step) + "#" +
-         std::to_string(r << 16 | g << 8 | b) + "a" + std::to_string(a);
-  if (!turnsTextures_ && step != 0)
-    key +=
-        "p" + std::to_string(std::lround(pivot.x * 1000)) + "," + std::to_string(std::lround(pivot.y * 1000));
   if (a == 0) return nullptr;
+  Key key{NameNumber(name), w, h, step, static_cast<uint32_t>(a) << 24 | r << 16 | g << 8 | b, 0, 0};
+  if (!turnsTextures_ && step != 0) {
+    key.pivotX = static_cast<int>(std::lround(pivot.x * 1000));
+    key.pivotY = static_cast<int>(std::lround(pivot.y * 1000));
+  }
   auto it = entries_.find(key);
   if (it == entries_.end()) {
-    const float bakedTurn = static_cast<float>(step) * 360.0f / kTurnSteps;
-    Vec2 pivotAt{};
-    PicturePlacement at;
-    if (bakedTurn != 0.0f) {
-      at = TurnedPicture(picture, static_cast<float>(w), static_cast<float>(h), pivot, bakedTurn, pivotAt);
-    } else {
-      at = FitPicture(picture, w, h);
-      pivotAt = {pivot.x * static_cast<float>(w), (1.0f - pivot.y) * static_cast<float>(h)};
+    // Every colour and fade of a picture shares the raster of its shapes in white at full
+    // opacity: a tint only scales its channels, off by a rounding at most.
+    Key white = key;
+    white.argb = 0xffffffffu;
+    auto kept = rasters_.find(white);
+    Raster own;
+    if (kept == rasters_.end()) {
+      own = Rasterise(picture, w, h, pivot, step);
+      if (own.pixels.size() <= kKeptPixels) kept = rasters_.emplace(white, std::move(own)).first;
     }
-    std::vector<uint32_t> pixels(static_cast<size_t>(at.width) * static_cast<size_t>(at.height));
-    const bool opaque = RasterisePicture(picture, at, pixels,
-                                         {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
-                                          static_cast<float>(b) / 255.0f, static_cast<float>(a) / 255.0f});
-    ++rasterised_;
-    // Clear margins cost a software blit as much as what shows (a turned square's corners most):
-    // the texture keeps only the block that holds something.
-    if (!opaque) Trim(pixels, at.width, at.height, pivotAt);
+    const Raster& full = kept == rasters_.end() ? own : kept->second;
+    if (kept != rasters_.end()) kept->second.lastUsed = frame_;
+    Raster tinted;
+    if (key.argb != white.argb) tinted = Tinted(full, {a, r, g, b});
+    const Raster& made = key.argb == white.argb ? full : tinted;
+    const std::vector<uint32_t>& pixels = made.pixels;
+    const PicturePlacement& at = made.at;
+    const Vec2 pivotAt = made.pivotAt;
+    const bool opaque = made.opaque;
     Entry entry;
     // An opaque picture (a ground) is copied, not blended.
     entry.texture = canvas_->MakeTexture(at.width, at.height, pixels, opaque, true);
@@ -118,8 +169,16 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
 }
 
 void PictureCache::EndFrame() {
+  // A sweep walks every entry: done every eighth of the keeping time, entries outlive it by
+  // that much at most.
   const uint64_t keep = static_cast<uint64_t>(keepFrames_);
+  if (++sinceSweep_ < std::max<uint64_t>(keep / 8, 1)) {
+    ++frame_;
+    return;
+  }
+  sinceSweep_ = 0;
   std::erase_if(entries_, [&](const auto& kv) { return frame_ - kv.second.lastUsed >= keep; });
+  std::erase_if(rasters_, [&](const auto& kv) { return frame_ - kv.second.lastUsed >= keep; });
   ++frame_;
 }
 

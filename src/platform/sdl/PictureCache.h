@@ -14,9 +14,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/Math.h"
 #include "platform/Picture.h"
+#include "platform/PictureRaster.h"
 #include "platform/sdl/Canvas.h"
 
 namespace holdline {
@@ -64,13 +66,47 @@ class PictureCache {
     Texture shown;
     uint64_t lastUsed = 0;
   };
+  // Everything that makes one raster differ from another, the picture by its name's number.
+  struct Key {
+    uint32_t name = 0;
+    int width = 0;
+    int height = 0;
+    int step = 0;
+    uint32_t argb = 0;
+    int pivotX = 0;  // thousandths, turned rasters only
+    int pivotY = 0;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const;
+  };
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  uint32_t NameNumber(std::string_view name);
+  // A picture's pixels in white at full opacity, trimmed to what shows.
+  struct Raster {
+    std::vector<uint32_t> pixels;
+    PicturePlacement at;  // its size as trimmed
+    Vec2 pivotAt;
+    bool opaque = false;
+    uint64_t lastUsed = 0;
+  };
+  // Rasters kept for their colours and fades: effects' sizes, not a whole field.
+  static constexpr size_t kKeptPixels = 256 * 256;
+  Raster Rasterise(const Picture& picture, int w, int h, Vec2 pivot, int step);
+  static Raster Tinted(const Raster& white, const uint8_t (&argb)[4]);
   Canvas* canvas_;
   bool turnsTextures_;
   int keepFrames_;
   uint64_t frame_ = 0;
+  uint64_t sinceSweep_ = 0;
   uint64_t rasterised_ = 0;
   uint64_t serial_ = 0;
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, uint32_t, NameHash, std::equal_to<>> names_;
+  std::unordered_map<Key, Entry, KeyHash> entries_;
+  std::unordered_map<Key, Raster, KeyHash> rasters_;
 };
 
 }  // namespace holdline

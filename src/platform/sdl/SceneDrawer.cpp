@@ -196,35 +196,41 @@ void SceneDrawer::ComposeWorld(const Scene& scene, const Overlay& overlay) {
   items.clear();
   const std::vector<ObjectId> objects = scene.Objects();
   constexpr int kAboveWorld = std::numeric_limits<int>::max();
+  // Items mostly come in runs of one layer (a wave's enemies, their shots): a layer's rank is
+  // looked up again only when it differs from the one before.
+  std::string_view lastLayer;
+  int lastRank = -1;
+  auto rank = [&](std::string_view layer) {
+    if (lastRank < 0 || layer != lastLayer) {
+      lastLayer = layer;
+      lastRank = scene.SortingLayerRank(layer);
+    }
+    return lastRank;
+  };
   for (size_t i = 0; i < objects.size(); ++i) {
     const GameObject* o = scene.Get(objects[i]);
     if (!o || !o->ActiveInHierarchy()) continue;
     const bool sprite = o->sprite && o->sprite->enabled;
-    if (sprite)
-      items.push_back(
-          {scene.SortingLayerRank(o->sprite->sortingLayer), o->sprite->order, i, Part::kSprite, o});
+    if (sprite) items.push_back({rank(o->sprite->sortingLayer), o->sprite->order, i, Part::kSprite, o});
     if (o->particles && o->particles->playing) {
       if (sprite)
-        items.push_back(
-            {scene.SortingLayerRank(o->sprite->sortingLayer), o->sprite->order, i, Part::kParticles, o});
+        items.push_back({rank(o->sprite->sortingLayer), o->sprite->order, i, Part::kParticles, o});
       else if (!o->particles->sortingLayer.empty())
-        items.push_back({scene.SortingLayerRank(o->particles->sortingLayer), o->particles->order, i,
-                         Part::kParticles, o});
+        items.push_back({rank(o->particles->sortingLayer), o->particles->order, i, Part::kParticles, o});
       else
         items.push_back({kAboveWorld, 0, i, Part::kParticles, o});
     }
     if (o->text && o->text->enabled && !o->text->text.empty())
-      items.push_back({scene.SortingLayerRank(o->text->sortingLayer), o->text->order, i, Part::kText, o});
+      items.push_back({rank(o->text->sortingLayer), o->text->order, i, Part::kText, o});
   }
   for (size_t i = 0; i < overlay.paths.size(); ++i) {
     const OverlayPath& p = overlay.paths[i];
-    items.push_back(
-        {scene.SortingLayerRank(p.sortingLayer), p.order, objects.size() + i, Part::kOverlay, nullptr, &p});
+    items.push_back({rank(p.sortingLayer), p.order, objects.size() + i, Part::kOverlay, nullptr, &p});
   }
   for (size_t i = 0; i < overlay.pictures.size(); ++i) {
     const OverlayPicture& p = overlay.pictures[i];
-    items.push_back({scene.SortingLayerRank(p.sortingLayer), p.order,
-                     objects.size() + overlay.paths.size() + i, Part::kOverlayPicture, nullptr, nullptr, &p});
+    items.push_back({rank(p.sortingLayer), p.order, objects.size() + overlay.paths.size() + i,
+                     Part::kOverlayPicture, nullptr, nullptr, &p});
   }
   std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
     return std::tie(a.rank, a.order, a.creation, a.part) < std::tie(b.rank, b.order, b.creation, b.part);
@@ -372,9 +378,13 @@ void SceneDrawer::DrawOverlayPicture(const WorldView& view, const OverlayPicture
   if (p.color.a <= 0.0f) return;
   const Picture* picture = view.scene.FindPicture(p.picture);
   if (!picture) return;
-  const float w = p.size.x * view.pixelsPerUnit;
-  const float h = p.size.y * view.pixelsPerUnit;
+  float w = p.size.x * view.pixelsPerUnit;
+  float h = p.size.y * view.pixelsPerUnit;
   if (w < 0.5f || h < 0.5f) return;
+  if (p.grows) {
+    w = static_cast<float>(PictureCache::Rung(w));
+    h = static_cast<float>(PictureCache::Rung(h));
+  }
   CopyPicture(*picture, p.picture, view.ToOutput(p.at), w, h, {0.5f, 0.5f}, p.turn, p.color);
 }
 

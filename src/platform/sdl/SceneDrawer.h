@@ -67,6 +67,7 @@ class SceneDrawer {
   // The letterbox of the last Draw: where the logical screen lies in the output.
   const Letterbox& letterbox() const { return box_; }
   TextCache& texts() { return texts_; }
+  const PictureCache& pictures() const { return pictures_; }
 
   // The colour of the logical screen under everything the scene draws.
   static constexpr SDL_Color kBackground{22, 26, 32, 255};
