@@ -156,7 +156,7 @@ TEST_F(PictureDrawTest, RastersAreSharedExactlyByTheSameDrawing) {
       {"p", 40, 20, {0.5f, 0.5f}, 0.0f, Color{1.0f, 1.0f, 1.0f, 0.5f}},
   };
   for (bool turns : {false, true}) {
-    PictureCache cache(canvas->renderer(), turns);
+    PictureCache cache(canvas->canvas(), turns);
     auto get = [&](const Ask& a) { return cache.Get(a.name, p, a.width, a.height, a.pivot, a.turn, a.tint); };
     const PictureCache::Texture* first = get(plain);
     ASSERT_NE(first, nullptr);
