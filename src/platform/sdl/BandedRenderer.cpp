@@ -14,6 +14,7 @@ constexpr bool kThreads = true;
 #endif
 
 constexpr int kMaxWorkers = 4;
+constexpr int kSpins = 2000;
 
 }  // namespace
 
@@ -58,16 +59,20 @@ void BandedRenderer::Run(int bands, const BandWork& work) {
     work_ = &work;
     bands_ = bands;
     next_.store(0, std::memory_order_relaxed);
-    busy_ = static_cast<int>(threads_.size());
+    busy_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
     failure_ = nullptr;
     ++generation_;
   }
   wake_.notify_all();
   TakeBands(0);
+  // The last bands end about when the caller's do: a short wait awake keeps the caller on its
+  // core (and the composing's data in its cache) rather than sleeping and being moved.
+  for (int spin = 0; spin < kSpins && busy_.load(std::memory_order_acquire) != 0; ++spin)
+    std::this_thread::yield();
   std::exception_ptr failure;
   {
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
+    done_.wait(lock, [this] { return busy_.load(std::memory_order_acquire) == 0; });
     work_ = nullptr;
     failure = std::exchange(failure_, nullptr);
   }
@@ -86,7 +91,7 @@ void BandedRenderer::Serve(int worker) {
     TakeBands(worker);
     {
       std::lock_guard lock(mutex_);
-      if (--busy_ == 0) done_.notify_one();
+      if (busy_.fetch_sub(1, std::memory_order_acq_rel) == 1) done_.notify_one();
     }
   }
 }

@@ -53,7 +53,7 @@ class BandedRenderer {
   const BandWork* work_ = nullptr;
   int bands_ = 0;
   std::atomic<int> next_{0};
-  int busy_ = 0;  // threads not yet through the frame's bands
+  std::atomic<int> busy_{0};  // threads not yet through the frame's bands
   uint64_t generation_ = 0;
   bool stop_ = false;
   std::exception_ptr failure_;
