@@ -110,8 +110,8 @@ uint32_t Sample(const PixelTexture& t, const SDL_Rect& source, double x, double 
 
 }  // namespace
 
-PixelCanvas::PixelCanvas(SDL_Surface* target)
-    : redLow_(target && Drawable(target->format->format) && RedLow(target->format->format)) {
+PixelCanvas::PixelCanvas(SDL_Surface* target, int workers)
+    : redLow_(target && Drawable(target->format->format) && RedLow(target->format->format)), bands_(workers) {
   SetTarget(target);
 }
 
@@ -160,26 +160,37 @@ void PixelCanvas::Render(const DrawList& list) {
   SDL_Surface& s = *target_;
   if (SDL_MUSTLOCK(&s) && SDL_LockSurface(&s) != 0) return;
   const Target target{static_cast<uint32_t*>(s.pixels), s.pitch / 4};
-  if (!list.CoversOutput(s.w, s.h))
-    for (int y = 0; y < s.h; ++y) pixel_spans::Fill(target.Row(y), s.w, 0xFF000000u);
+  const int bands = bands_.Workers() > 1 && s.h >= 2 * kBandRows ? (s.h + kBandRows - 1) / kBandRows : 1;
+  const int bandRows = bands > 1 ? kBandRows : s.h;
+  scratch_.resize(static_cast<size_t>(bands_.Workers()));
+  bands_.Run(bands, [&](int band, int worker) {
+    const int top = band * bandRows;
+    RenderBand(target, list, {0, top, s.w, std::min(bandRows, s.h - top)},
+               scratch_[static_cast<size_t>(worker)]);
+  });
+  if (SDL_MUSTLOCK(&s)) SDL_UnlockSurface(&s);
+}
+
+void PixelCanvas::RenderBand(const Target& target, const DrawList& list, const SDL_Rect& band,
+                             Scratch& scratch) const {
+  if (!list.CoversOutput(target_->w, target_->h))
+    for (int y = band.y; y < band.y + band.h; ++y) pixel_spans::Fill(target.Row(y), band.w, 0xFF000000u);
   const std::span<const DrawList::Command> commands = list.commands();
-  const SDL_Rect whole{0, 0, s.w, s.h};
-  SDL_Rect clip = whole;
+  SDL_Rect clip = band;
   for (size_t i = 0; i < commands.size(); ++i) {
     const DrawList::Command& c = commands[i];
     switch (c.kind) {
       case DrawList::Kind::kClip:
-        clip = c.clipped ? Intersection(c.rect, whole) : whole;
+        clip = c.clipped ? Intersection(c.rect, band) : band;
         break;
       case DrawList::Kind::kFill:
-        Fill(target, c, clip, c.opaque ? NextOverwrite(commands.subspan(i + 1), clip, whole) : SDL_Rect{});
+        Fill(target, c, clip, c.opaque ? NextOverwrite(commands.subspan(i + 1), clip, band) : SDL_Rect{});
         break;
       case DrawList::Kind::kCopy:
-        Copy(target, c, clip);
+        Copy(target, c, clip, scratch);
         break;
     }
   }
-  if (SDL_MUSTLOCK(&s)) SDL_UnlockSurface(&s);
 }
 
 // A frame fills its background and then copies the opaque ground over most of it: the part the
@@ -224,19 +235,20 @@ void PixelCanvas::Fill(const Target& target, const DrawList::Command& c, const S
   }
 }
 
-void PixelCanvas::Copy(const Target& target, const DrawList::Command& c, const SDL_Rect& clip) {
+void PixelCanvas::Copy(const Target& target, const DrawList::Command& c, const SDL_Rect& clip,
+                       Scratch& scratch) const {
   const auto& texture = static_cast<const PixelTexture&>(*c.texture);
   const SDL_Rect all{0, 0, texture.width(), texture.height()};
   const SDL_Rect source = c.sourced ? Intersection(c.rect, all) : all;
   if (source.w <= 0 || source.h <= 0) return;
   if (c.angle != 0.0) {
-    CopyTurned(target, c, source, clip);
+    CopyTurned(target, c, source, clip, scratch);
     return;
   }
   const SDL_Rect dst = Truncated(c.dst);
   if (dst.w <= 0 || dst.h <= 0) return;
   if (dst.w != source.w || dst.h != source.h || c.flip != SDL_FLIP_NONE) {
-    CopyScaled(target, c, dst, source, clip);
+    CopyScaled(target, c, dst, source, clip, scratch);
     return;
   }
   const SDL_Rect shown = Intersection(dst, clip);
@@ -275,7 +287,7 @@ void PixelCanvas::Copy(const Target& target, const DrawList::Command& c, const S
 // in every row, and each output row is a mix of at most two source rows resampled across, which
 // the next output row mostly shares.
 void PixelCanvas::CopyScaled(const Target& target, const DrawList::Command& c, const SDL_Rect& dst,
-                             const SDL_Rect& source, const SDL_Rect& clip) {
+                             const SDL_Rect& source, const SDL_Rect& clip, Scratch& scratch) const {
   const SDL_Rect shown = Intersection(dst, clip);
   if (shown.w <= 0 || shown.h <= 0) return;
   const auto& texture = static_cast<const PixelTexture&>(*c.texture);
@@ -284,27 +296,28 @@ void PixelCanvas::CopyScaled(const Target& target, const DrawList::Command& c, c
   const bool sameColumns = source.w == dst.w && !flipX;
   const double kx = source.w / static_cast<double>(dst.w);
   const double ky = source.h / static_cast<double>(dst.h);
-  columns_.resize(static_cast<size_t>(shown.w));
+  std::vector<Tap>& columns = scratch.columns;
+  columns.resize(static_cast<size_t>(shown.w));
   for (int i = 0; i < shown.w; ++i) {
     const double u = shown.x + i + 0.5 - dst.x;
-    columns_[static_cast<size_t>(i)] = TapAt((flipX ? dst.w - u : u) * kx, source.w, texture.smooth);
+    columns[static_cast<size_t>(i)] = TapAt((flipX ? dst.w - u : u) * kx, source.w, texture.smooth);
   }
   const size_t n = static_cast<size_t>(shown.w);
-  for (Resampled& r : resampled_) {
+  for (Resampled& r : scratch.resampled) {
     r.row = -1;
     r.pixels.resize(n);
   }
-  mixed_.resize(n);
+  scratch.mixed.resize(n);
   // Source row `row` (of the texture) resampled to the shown columns; `keep` is a row not to evict.
   auto across = [&](int row, int keep) -> const uint32_t* {
     const uint32_t* line = texture.Row(row) + source.x;
     if (sameColumns) return line + (shown.x - dst.x);
-    for (Resampled& r : resampled_)
+    for (Resampled& r : scratch.resampled)
       if (r.row == row) return r.pixels.data();
-    Resampled& r = resampled_[0].row == keep ? resampled_[1] : resampled_[0];
+    Resampled& r = scratch.resampled[0].row == keep ? scratch.resampled[1] : scratch.resampled[0];
     r.row = row;
     for (size_t i = 0; i < n; ++i)
-      r.pixels[i] = pixel_spans::Lerp(line[columns_[i].first], line[columns_[i].second], columns_[i].weight);
+      r.pixels[i] = pixel_spans::Lerp(line[columns[i].first], line[columns[i].second], columns[i].weight);
     return r.pixels.data();
   };
   const uint32_t tint = TintOf(c.color);
@@ -317,8 +330,8 @@ void PixelCanvas::CopyScaled(const Target& target, const DrawList::Command& c, c
     const uint32_t* row = across(first, second);
     if (t.weight != 0) {
       const uint32_t* next = across(second, first);
-      pixel_spans::Lerp(mixed_.data(), row, next, shown.w, t.weight);
-      row = mixed_.data();
+      pixel_spans::Lerp(scratch.mixed.data(), row, next, shown.w, t.weight);
+      row = scratch.mixed.data();
     }
     uint32_t* to = target.Row(y) + shown.x;
     copies ? pixel_spans::Copy(to, row, shown.w, tint) : pixel_spans::Blend(to, row, shown.w, tint);
@@ -328,7 +341,7 @@ void PixelCanvas::CopyScaled(const Target& target, const DrawList::Command& c, c
 // Each output pixel's centre is turned back about the copy's centre, unflipped and scaled into
 // the source rectangle; pixels whose centre falls outside the copy's rectangle are left alone.
 void PixelCanvas::CopyTurned(const Target& target, const DrawList::Command& c, const SDL_Rect& source,
-                             const SDL_Rect& clip) {
+                             const SDL_Rect& clip, Scratch& scratch) const {
   const SDL_FRect& dst = c.dst;
   if (!(dst.w > 0.0f) || !(dst.h > 0.0f) || !std::isfinite(c.angle) || !std::isfinite(dst.x) ||
       !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h))
@@ -362,7 +375,7 @@ void PixelCanvas::CopyTurned(const Target& target, const DrawList::Command& c, c
   const bool flipX = (c.flip & SDL_FLIP_HORIZONTAL) != 0;
   const bool flipY = (c.flip & SDL_FLIP_VERTICAL) != 0;
   const uint32_t tint = TintOf(c.color);
-  mixed_.resize(static_cast<size_t>(shown.w));
+  scratch.mixed.resize(static_cast<size_t>(shown.w));
   for (int y = shown.y; y < shown.y + shown.h; ++y) {
     int first = shown.w;
     int last = -1;
@@ -371,7 +384,7 @@ void PixelCanvas::CopyTurned(const Target& target, const DrawList::Command& c, c
       const double dy = y + 0.5 - cy;
       double u = cx + dx * cosine + dy * sine - dst.x;
       double v = cy - dx * sine + dy * cosine - dst.y;
-      uint32_t& out = mixed_[static_cast<size_t>(i)];
+      uint32_t& out = scratch.mixed[static_cast<size_t>(i)];
       out = 0;
       if (u < 0.0 || v < 0.0 || u >= dst.w || v >= dst.h) continue;
       if (flipX) u = dst.w - u;
@@ -381,7 +394,8 @@ void PixelCanvas::CopyTurned(const Target& target, const DrawList::Command& c, c
       last = i;
     }
     if (last >= first)
-      pixel_spans::Blend(target.Row(y) + shown.x + first, mixed_.data() + first, last - first + 1, tint);
+      pixel_spans::Blend(target.Row(y) + shown.x + first, scratch.mixed.data() + first, last - first + 1,
+                         tint);
   }
 }
 
