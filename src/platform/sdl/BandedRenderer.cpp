@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace holdline {
 namespace {
 
@@ -20,7 +24,15 @@ constexpr int kSpins = 2000;
 
 int BandedRenderer::DefaultWorkers() {
   if (!kThreads) return 1;
-  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxWorkers);
+  int cores = static_cast<int>(std::thread::hardware_concurrency());
+#if defined(__linux__)
+  // The cores this process may run on (taskset, a container's share), not all the machine's:
+  // more threads than those only take turns on them.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) cores = CPU_COUNT(&allowed);
+#endif
+  return std::clamp(cores, 1, kMaxWorkers);
 }
 
 BandedRenderer::BandedRenderer(int workers)
