@@ -24,8 +24,8 @@ class BandedRenderer {
   // at once share a worker.
   using BandWork = std::function<void(int band, int worker)>;
 
-  // `workers` counts the caller; 0 takes the cores this process may use, capped (the drawing is bound by
-  // memory traffic, which a few threads already fill).
+  // `workers` counts the caller; 0 takes the cores this process may use, capped (the drawing
+  // is bound by memory traffic, which a few threads already fill).
   explicit BandedRenderer(int workers = 0);
   ~BandedRenderer();
   BandedRenderer(const BandedRenderer&) = delete;
