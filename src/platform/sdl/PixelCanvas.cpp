@@ -111,7 +111,7 @@ uint32_t Sample(const PixelTexture& t, const SDL_Rect& source, double x, double 
 }  // namespace
 
 PixelCanvas::PixelCanvas(SDL_Surface* target, int workers)
-    : redLow_(target && Drawable(target->format->format) && RedLow(target->format->format)), bands_(workers) {
+    : redLow_(target && RedLow(target->format->format)), bands_(workers) {
   SetTarget(target);
 }
 
@@ -162,18 +162,19 @@ void PixelCanvas::Render(const DrawList& list) {
   const Target target{static_cast<uint32_t*>(s.pixels), s.pitch / 4};
   const int bands = bands_.Workers() > 1 && s.h >= 2 * kBandRows ? (s.h + kBandRows - 1) / kBandRows : 1;
   const int bandRows = bands > 1 ? kBandRows : s.h;
+  const bool covered = list.CoversOutput(s.w, s.h);
   scratch_.resize(static_cast<size_t>(bands_.Workers()));
   bands_.Run(bands, [&](int band, int worker) {
     const int top = band * bandRows;
-    RenderBand(target, list, {0, top, s.w, std::min(bandRows, s.h - top)},
+    RenderBand(target, list, covered, {0, top, s.w, std::min(bandRows, s.h - top)},
                scratch_[static_cast<size_t>(worker)]);
   });
   if (SDL_MUSTLOCK(&s)) SDL_UnlockSurface(&s);
 }
 
-void PixelCanvas::RenderBand(const Target& target, const DrawList& list, const SDL_Rect& band,
+void PixelCanvas::RenderBand(const Target& target, const DrawList& list, bool covered, const SDL_Rect& band,
                              Scratch& scratch) const {
-  if (!list.CoversOutput(target_->w, target_->h))
+  if (!covered)
     for (int y = band.y; y < band.y + band.h; ++y) pixel_spans::Fill(target.Row(y), band.w, 0xFF000000u);
   const std::span<const DrawList::Command> commands = list.commands();
   SDL_Rect clip = band;

@@ -76,8 +76,10 @@ class PixelCanvas : public Canvas {
     std::vector<uint32_t> mixed;
   };
 
-  // Runs the whole list over the rows of `band` only.
-  void RenderBand(const Target& target, const DrawList& list, const SDL_Rect& band, Scratch& scratch) const;
+  // Runs the whole list over the rows of `band` only, clearing them to black first unless
+  // `covered` (the list fills the whole output: asked once a frame, not once a band).
+  void RenderBand(const Target& target, const DrawList& list, bool covered, const SDL_Rect& band,
+                  Scratch& scratch) const;
   // The rectangle the first drawing command of `after` will overwrite whatever is under it
   // (empty for one that blends); `clip` is the clip in force before it.
   static SDL_Rect NextOverwrite(std::span<const DrawList::Command> after, SDL_Rect clip,
