@@ -105,7 +105,7 @@ PictureCache::Raster PictureCache::Tinted(const Raster& white, const uint8_t (&a
 
 const PictureCache::Texture* PictureCache::Get(std::string_view name, const Picture& picture, float width,
                                                float height, Vec2 pivot, float turn, Color tint, bool exact) {
-  // The software renderer copies a texture fast only at its own size: there it is exact.
+  // The software canvas copies a texture fastest at its own size: there it is exact.
   const bool rungs = turnsTextures_ && !exact;
   const int w = rungs ? Rung(width) : std::max(static_cast<int>(std::lround(width)), 1);
   const int h = rungs ? Rung(height) : std::max(static_cast<int>(std::lround(height)), 1);
@@ -117,8 +117,7 @@ const PictureCache::Texture* PictureCache::Get(std::string_view name, const Pict
     if (step < 0) step += kTurnSteps;
   }
   const uint8_t r = Byte(tint.r), g = Byte(tint.g), b = Byte(tint.b);
-  // The software renderer works out its blitter again whenever a texture's alpha changes: there
-  // the opacity, in sixteenths, is baked in too, and a texture is always copied as it is.
+  // On the software canvas the opacity, in sixteenths, is baked in too: a texture is copied as it is.
   const uint8_t a = turnsTextures_ ? 255 : Byte(std::round(std::clamp(tint.a, 0.0f, 1.0f) * 16.0f) / 16.0f);
   if (a == 0) return nullptr;
   Key key{NameNumber(name), w, h, step, static_cast<uint32_t>(a) << 24 | r << 16 | g << 8 | b, 0, 0};

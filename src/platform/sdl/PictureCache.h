@@ -1,11 +1,11 @@
 // Textures of the scene's pictures, rasterised at the size they are drawn at and kept while used.
 //
 // A GPU renderer turns a texture for free, so a picture is rasterised once per size and turned as
-// it is drawn. The software renderer turns a texture slowly (a new rotated copy per draw), so
-// there a picture is rasterised already turned, to the nearest of kTurnSteps angles, and copied
-// as it is. A sprite's colour is baked into its texture (a tinted copy costs the software
-// renderer three times a plain one); its opacity is applied when drawn, so a fade costs no new
-// texture.
+// it is drawn. The software canvas turns a texture by mapping every pixel back into it, so there
+// a picture is rasterised already turned, to the nearest of kTurnSteps angles, and copied as it
+// is. A sprite's colour (and on the software canvas its opacity, in sixteenths) is baked into its
+// texture, made from one white raster of the picture by scaling its channels: a recolour or a fade
+// rasterises nothing again. On a GPU the opacity is applied when drawn.
 #pragma once
 
 #include <SDL.h>
